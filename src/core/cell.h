@@ -44,14 +44,10 @@ constexpr bool HasTarget(uint8_t cell) {
     return (cell & CELL_TARGET) != 0;
 }
 
-// Directions in the order every table uses: left, right, up, down.
-enum E_DIRECTION : int32_t { DIR_LEFT = 0, DIR_RIGHT = 1, DIR_UP = 2, DIR_DOWN = 3 };
-inline constexpr int32_t DIRECTION_COUNT = 4;
-
-// Cell index step for a direction on a grid of the given width.
+// Cell index step for a direction (0 left, 1 right, 2 up, 3 down) on a grid of the given width.
 constexpr int32_t DirectionOffset(int32_t direction, int32_t width) {
-    constexpr std::array<int32_t, DIRECTION_COUNT> horizontal{-1, 1, 0, 0};
-    constexpr std::array<int32_t, DIRECTION_COUNT> vertical{0, 0, -1, 1};
+    constexpr std::array<int32_t, 4> horizontal{-1, 1, 0, 0};
+    constexpr std::array<int32_t, 4> vertical{0, 0, -1, 1};
     return horizontal[direction] + vertical[direction] * width;
 }
 
