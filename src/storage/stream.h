@@ -4,8 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Text encodings the line reader can find.
 enum E_TEXT_ENCODING : int32_t {
@@ -52,6 +55,7 @@ public:
     // turn a line of the first kinds into UTF-8 by the detected encoding.
     virtual bool ReadLine(std::string* text, int tabSize = 0) = 0;
     virtual bool AtEnd() = 0;
+    // Writes the file's buffers through to the disk; false without a handle.
     virtual bool Flush();
 
     // Converts bytes read by ReadLine to UTF-8 following the stream's encoding. In the undecided
@@ -64,6 +68,12 @@ public:
     Handle handle = InvalidHandle;
     uint8_t flags = 0;
     int32_t encoding = ENC_UNKNOWN;
+
+private:
+    // Writes total bytes taken round-robin from block, whose length is a multiple of the
+    // repeated pattern; stops at the first short write.
+    void WriteRepeated(std::span<const char> block, uint64_t total);
+    void WriteNumberField(std::string_view digits, int width, char fill);
 };
 
 // A stream with a size, a position and byte-range locks.
@@ -78,6 +88,23 @@ public:
     virtual uint32_t Tell() = 0;
     virtual bool Lock(uint32_t offset, uint32_t length);
     virtual bool Unlock(uint32_t offset, uint32_t length);
+
+protected:
+    // Bytes of the data from offset on: at least `wanted` of them unless the data ends sooner.
+    // reachesEnd tells that the view ends where the data ends. The view stays valid until the
+    // next operation on the file. Empty optional on a read failure.
+    struct r_ByteView {
+        std::span<const uint8_t> bytes;
+        bool reachesEnd = true;
+    };
+    virtual std::optional<r_ByteView> ViewFrom(uint32_t offset, uint32_t wanted) = 0;
+
+    // Shared by the files whose data lies in memory as one block. Positions are not bounded:
+    // they may lie past the end, where nothing is read.
+    uint32_t SeekInMemory(uint32_t& position, uint32_t size, int64_t offset, int origin);
+    static uint32_t ReadFromMemory(std::span<const uint8_t> data, uint32_t& position, void* buffer,
+                                   uint32_t count);
+    static r_ByteView ViewOfMemory(std::span<const uint8_t> data, uint32_t offset);
 };
 
 // Open mode bits of c_DiskFile::Open.
@@ -94,7 +121,9 @@ inline constexpr uint32_t OPEN_ALWAYS = 0x400;
 inline constexpr uint32_t OPEN_TRUNCATE_EXISTING = 0x500;
 inline constexpr uint32_t OPEN_APPEND = 0x800;
 
-// A file on disk.
+// A file on disk. Positions and sizes beyond 4 GiB - 1 are reported as 0xFFFFFFFF. Operations
+// that fail return 0 or false and leave state 1 (no handle, bad argument) or 2 (system error,
+// errno in systemError).
 class c_DiskFile : public c_File {
 public:
     c_DiskFile() = default;
@@ -102,20 +131,39 @@ public:
     c_DiskFile& operator=(const c_DiskFile&) = delete;
 
     void Close() override;
+    void Attach(Handle handle, bool owned) override;
     uint32_t Read(void* buffer, uint32_t count) override;
     uint32_t Write(const void* buffer, uint32_t count) override;
     bool IsOpen() const override;
-    bool Flush() override;
     uint32_t Size() override;
     uint32_t Seek(int64_t offset, int origin = 0) override;
     uint32_t Tell() override;
+    // Exclusive, non-blocking locks of byte ranges, held per open file: a second Open of the
+    // same file, in this process or another, cannot lock a byte locked through this one.
     bool Lock(uint32_t offset, uint32_t length) override;
     bool Unlock(uint32_t offset, uint32_t length) override;
     virtual bool Open(const std::string& path, uint32_t mode);
     virtual bool Truncate();
+
+protected:
+    std::optional<r_ByteView> ViewFrom(uint32_t offset, uint32_t wanted) override;
+
+private:
+    bool BeginOperation();
+    void RecordSystemError(int error);
+    bool ChangeLock(uint32_t offset, uint32_t length, bool lock);
+    bool FillReadAhead(uint32_t wanted);
+    void DropReadAhead();
+
+    // Bytes read ahead for the line reader, starting at file offset readAheadStart_; they are
+    // dropped whenever this object changes the file or its handle.
+    std::vector<uint8_t> readAhead_;
+    uint32_t readAheadStart_ = 0;
+    bool readAheadReachesEnd_ = false;
 };
 
-// A read-only view of bytes owned by someone else.
+// A read-only view of bytes owned by someone else, who keeps them alive while the view is used.
+// Write fails with state 1. The position may be set beyond the end; nothing is read there.
 class c_MemoryFile : public c_File {
 public:
     c_MemoryFile() = default;
@@ -132,9 +180,14 @@ public:
     uint32_t position = 0;
     uint32_t length = 0;
     const uint8_t* bytes = nullptr;
+
+protected:
+    std::optional<r_ByteView> ViewFrom(uint32_t offset, uint32_t wanted) override;
 };
 
-// A growable byte string that collects output.
+// A growable byte string that collects output. Writing inside the string replaces bytes; a write
+// that reaches or passes the end cuts the string at the position and appends, so the position ends
+// just past the written bytes. Reading copies from the position like a memory view.
 class c_StringFile : public c_File {
 public:
     uint32_t Read(void* buffer, uint32_t count) override;
@@ -146,4 +199,7 @@ public:
 
     uint32_t position = 0;
     std::string text;
+
+protected:
+    std::optional<r_ByteView> ViewFrom(uint32_t offset, uint32_t wanted) override;
 };

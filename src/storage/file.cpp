@@ -1,0 +1,209 @@
+#include "storage/stream.h"
+#include "storage/text_encoding.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// Most lines fit into the first window; a longer line doubles it until the line fits, which
+// keeps the work linear in the line length.
+constexpr uint32_t kFirstWindow = 256;
+// A line that does not end within this many bytes is returned in pieces of this size, so that
+// a huge file without line breaks cannot make the reader hold all of it at once.
+constexpr size_t kMaxWindow = 256 * 1024 * 1024;
+
+struct r_ByteOrderMark {
+    std::array<uint8_t, 3> bytes;
+    size_t length;
+    int32_t encoding;
+};
+
+constexpr std::array<r_ByteOrderMark, 3> kByteOrderMarks = {{
+    {{0xEF, 0xBB, 0xBF}, 3, ENC_UTF8},
+    {{0xFE, 0xFF, 0}, 2, ENC_UTF16BE},
+    {{0xFF, 0xFE, 0}, 2, ENC_UTF16LE},
+}};
+
+// Where the line found in a window ends.
+struct r_LineEnd {
+    bool decided = false;   // false: the window must grow before the line end is known
+    size_t contentEnd = 0;  // bytes of the line before its terminator
+    size_t consumed = 0;    // bytes up to and including the terminator
+    size_t scannedUpTo = 0; // where to resume scanning after the window grows
+};
+
+bool IsLineBreak(uint32_t unit) {
+    return unit == '\n' || unit == '\r';
+}
+
+// Scans units of unitSize bytes from `from` for LF, CR or CR LF. A CR in the last unit of a
+// window that does not reach the end stays undecided, so that a CR LF split by the window edge
+// still counts as one terminator. A trailing partial unit at the end of the data belongs to
+// the line but is never read as a character.
+template <size_t unitSize, typename UnitAt>
+r_LineEnd FindLineEnd(std::span<const uint8_t> bytes, bool reachesEnd, size_t from, UnitAt unitAt) {
+    const size_t size = bytes.size();
+    size_t pos = from;
+    while (pos + unitSize <= size && !IsLineBreak(unitAt(bytes.data() + pos))) {
+        pos += unitSize;
+    }
+    if (pos + unitSize > size) {
+        if (!reachesEnd) {
+            return {false, 0, 0, pos};
+        }
+        return {true, pos, size, pos};
+    }
+    if (unitAt(bytes.data() + pos) == '\n') {
+        return {true, pos, pos + unitSize, pos};
+    }
+    const size_t next = pos + unitSize;
+    if (next + unitSize > size) {
+        if (!reachesEnd) {
+            return {false, 0, 0, pos};
+        }
+        // A lone CR, possibly followed by a partial unit that ends the data.
+        return {true, pos, next, pos};
+    }
+    const bool crLf = unitAt(bytes.data() + next) == '\n';
+    return {true, pos, crLf ? next + unitSize : next, pos};
+}
+
+r_LineEnd FindLineEndFor(int32_t encoding, std::span<const uint8_t> bytes, bool reachesEnd,
+                         size_t from) {
+    switch (encoding) {
+    case ENC_UTF16BE:
+        return FindLineEnd<2>(bytes, reachesEnd, from,
+                              [](const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; });
+    case ENC_UTF16LE:
+        return FindLineEnd<2>(bytes, reachesEnd, from,
+                              [](const uint8_t* p) { return uint32_t(p[1]) << 8 | p[0]; });
+    default:
+        return FindLineEnd<1>(bytes, reachesEnd, from, [](const uint8_t* p) { return *p; });
+    }
+}
+
+void ExpandTabs(std::string& text, int tabSize) {
+    if (tabSize <= 0 || text.find('\t') == std::string::npos) {
+        return;
+    }
+    const auto stop = static_cast<size_t>(tabSize);
+    std::string expanded;
+    expanded.reserve(text.size() + stop);
+    for (const char ch : text) {
+        if (ch == '\t') {
+            expanded.append(stop - expanded.size() % stop, ' ');
+        } else {
+            expanded += ch;
+        }
+    }
+    text = std::move(expanded);
+}
+
+// Players paste levels from web pages and word processors, which bring no-break spaces and
+// full-width colons into otherwise plain rows and keyword lines.
+void NormaliseLookalikes(std::string& text) {
+    if (text.find('\xC2') == std::string::npos && text.find('\xEF') == std::string::npos) {
+        return;
+    }
+    static constexpr std::array<std::string_view, 3> kColons = {"\xEF\xBC\x9A", "\xEF\xB9\x95",
+                                                                "\xEF\xB8\x93"};
+    const std::string_view source = text;
+    std::string out;
+    out.reserve(source.size());
+    size_t pos = 0;
+    while (pos < source.size()) {
+        const std::string_view rest = source.substr(pos);
+        if (rest.starts_with("\xC2\xA0")) {
+            out += ' ';
+            pos += 2;
+        } else if (std::any_of(kColons.begin(), kColons.end(),
+                               [&](std::string_view colon) { return rest.starts_with(colon); })) {
+            out += ':';
+            pos += 3;
+        } else {
+            out += source[pos];
+            ++pos;
+        }
+    }
+    text = std::move(out);
+}
+
+// Looks for a byte-order mark at the start of the first line read; returns its length.
+size_t DetectEncoding(std::span<const uint8_t> bytes, uint8_t flags, int32_t& encoding) {
+    if (!(flags & STREAM_DETECT_BOM) || encoding != ENC_UNKNOWN) {
+        return 0;
+    }
+    for (const r_ByteOrderMark& mark : kByteOrderMarks) {
+        if (bytes.size() >= mark.length &&
+            std::equal(mark.bytes.begin(), mark.bytes.begin() + mark.length, bytes.begin())) {
+            encoding = mark.encoding;
+            return mark.length;
+        }
+    }
+    encoding = (flags & STREAM_UNDECIDED_WITHOUT_BOM) ? ENC_UNDECIDED : ENC_CODEPAGE;
+    return 0;
+}
+
+} // namespace
+
+bool c_File::AtEnd() {
+    return Tell() >= Size();
+}
+
+bool c_File::Lock(uint32_t, uint32_t) {
+    return true;
+}
+
+bool c_File::Unlock(uint32_t, uint32_t) {
+    return true;
+}
+
+bool c_File::ReadLine(std::string* text, int tabSize) {
+    if (text != nullptr) {
+        text->clear();
+    }
+    if (!IsOpen()) {
+        return false;
+    }
+    const uint32_t start = Tell();
+    if (state == STREAM_SYSTEM_ERROR) {
+        return false;
+    }
+    std::optional<r_ByteView> view = ViewFrom(start, kFirstWindow);
+    if (!view) {
+        return false;
+    }
+    const size_t markLength = DetectEncoding(view->bytes, flags, encoding);
+
+    r_LineEnd lineEnd = FindLineEndFor(encoding, view->bytes, view->reachesEnd, markLength);
+    while (!lineEnd.decided) {
+        if (view->bytes.size() >= kMaxWindow) {
+            lineEnd = {true, lineEnd.scannedUpTo, lineEnd.scannedUpTo, lineEnd.scannedUpTo};
+            break;
+        }
+        const size_t grown =
+            std::min<size_t>(std::max<size_t>(view->bytes.size() * 2, kFirstWindow), kMaxWindow);
+        view = ViewFrom(start, static_cast<uint32_t>(grown));
+        if (!view) {
+            return false;
+        }
+        lineEnd = FindLineEndFor(encoding, view->bytes, view->reachesEnd, lineEnd.scannedUpTo);
+    }
+
+    if (text != nullptr) {
+        const std::span<const uint8_t> content =
+            view->bytes.subspan(markLength, lineEnd.contentEnd - markLength);
+        if (encoding == ENC_UTF16BE || encoding == ENC_UTF16LE) {
+            *text = Utf16ToUtf8(content, encoding == ENC_UTF16BE);
+        } else {
+            text->assign(reinterpret_cast<const char*>(content.data()), content.size());
+        }
+        ExpandTabs(*text, tabSize);
+        if (encoding >= ENC_UNDECIDED) {
+            NormaliseLookalikes(*text);
+        }
+    }
+    Seek(static_cast<int64_t>(start) + static_cast<int64_t>(lineEnd.consumed), 0);
+    return state != STREAM_SYSTEM_ERROR;
+}
