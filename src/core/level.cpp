@@ -19,6 +19,11 @@ std::optional<size_t> RowIndent(const std::string& row) {
     return position;
 }
 
+// Special wall values carry bit 0 too; only non-wall cells can hold the fill mark.
+bool IsFillMarked(uint8_t cell) {
+    return !IsWall(cell) && (cell & CELL_FILL_MARK) != 0;
+}
+
 struct r_BoardCounts {
     int32_t boxesOffTarget = 0;
     int32_t boxesOnTarget = 0;
@@ -118,7 +123,7 @@ void c_SqrTrovaskLevel::PrepareForPlay(uint8_t cornerStyle) {
     for (int32_t row = 1; row < height - 1; ++row) {
         for (int32_t column = 1; column < width - 1; ++column) {
             uint8_t& cell = cells[interiorIndex(row, column)];
-            if ((cell & CELL_FILL_MARK) != 0) {
+            if (IsFillMarked(cell)) {
                 cell &= static_cast<uint8_t>(~CELL_FILL_MARK);
                 if (!manOutside) {
                     if (cell < 2) {
@@ -145,7 +150,7 @@ void c_SqrTrovaskLevel::PrepareForPlay(uint8_t cornerStyle) {
         for (int32_t row = 1; row < height - 1; ++row) {
             for (int32_t column = 1; column < width - 1; ++column) {
                 uint8_t& cell = cells[interiorIndex(row, column)];
-                if ((cell & CELL_FILL_MARK) != 0) {
+                if (IsFillMarked(cell)) {
                     cell &= static_cast<uint8_t>(~CELL_FILL_MARK);
                 } else if (cell < CELL_WALL) {
                     cell = WALL_UNREACHABLE;
