@@ -98,21 +98,6 @@ constexpr E_DIRECTION OppositeDirection(E_DIRECTION direction) {
     return static_cast<E_DIRECTION>(direction ^ 1);
 }
 
-// Cell offset of a step in a row-major grid of the given width.
-constexpr int DirectionOffset(E_DIRECTION direction, int width) {
-    switch (direction) {
-    case DIR_LEFT:
-        return -1;
-    case DIR_RIGHT:
-        return 1;
-    case DIR_UP:
-        return -width;
-    case DIR_DOWN:
-        return width;
-    }
-    return 0;
-}
-
 // Maps a direction of the normalised orientation back through transformation index t (0..7):
 // up and down swapped for bit 0, then left and right for bit 1, then the diagonal for bit 2.
 constexpr E_DIRECTION TransformDirectionBack(E_DIRECTION direction, int transformation) {

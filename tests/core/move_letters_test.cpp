@@ -31,22 +31,3 @@ TEST(MoveLetters, EveryByteDecodesExactlyAsItsLetterSetsSay) {
         EXPECT_EQ(IsMoveLetter(c), found);
     }
 }
-
-TEST(MoveLetters, OffsetsAndOppositesFollowLeftRightUpDown) {
-    struct Case {
-        E_DIRECTION direction;
-        int offset;
-        E_DIRECTION opposite;
-    };
-    const Case cases[] = {
-        {DIR_LEFT, -1, DIR_RIGHT},
-        {DIR_RIGHT, 1, DIR_LEFT},
-        {DIR_UP, -17, DIR_DOWN},
-        {DIR_DOWN, 17, DIR_UP},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.direction));
-        EXPECT_EQ(DirectionOffset(c.direction, 17), c.offset);
-        EXPECT_EQ(OppositeDirection(c.direction), c.opposite);
-    }
-}
