@@ -62,10 +62,14 @@ bool isLetterOrDigitKey(uint32_t code) {
 }
 
 // Characters that can stand between quotes on a line of their own and be read back as one
-// character: no control characters, no surrogates (they have no UTF-8 form) and nothing beyond
-// 16 bits (which reads as two UTF-16 units).
+// character: no control characters, no surrogates (they have no UTF-8 form), nothing beyond
+// 16 bits (which reads as two UTF-16 units), and none of the look-alikes that the shared line
+// reader turns into a plain space or colon.
 bool isQuotableCharacter(uint32_t ch) {
-    if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) {
+    if (ch < 0x20 || (ch >= 0x7F && ch <= 0xA0)) {
+        return false;
+    }
+    if (ch == 0xFF1A || ch == 0xFE55 || ch == 0xFE13) {
         return false;
     }
     return ch <= 0xFFFF && (ch < 0xD800 || ch > 0xDFFF);
