@@ -273,6 +273,10 @@ E_STEP_RESULT c_PlayState::Redo(bool exactCase, r_StepRun* run) {
     if (next == std::string::npos) {
         return STEP_NOTHING;
     }
+    // A replay fills the redo stack at once: make room for all of it before its first step.
+    if (history_.capacity() < history_.size() + redo_.size()) {
+        history_.reserve(history_.size() + redo_.size());
+    }
     // Separators above the step belong before it in the history.
     const size_t historySize = history_.size();
     for (size_t i = redo_.size(); i > next + 1; --i) {
