@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/level.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class c_Stream;
+class c_TrovaskCollection;
+
+// Splits a level text into levels, one level per call: decides which lines are board rows and
+// which are keyword or comment lines, keeps the line numbers of every board and hands each keyword
+// line to the level it belongs to.
+class c_LevelTextReader {
+public:
+    // Switches the stream's encoding detection on. The recognised text (board rows and recognised
+    // keyword lines, each ended by a line feed, keyword values in UTF-8) is appended to
+    // recognisedText when one is given; both must outlive the reader.
+    c_LevelTextReader(c_Stream& stream, const r_LevelTextOptions& options,
+                      std::string* recognisedText = nullptr);
+
+    // Reads the next level into an empty level and builds its board. Title, author and mouse
+    // lines that stand before its board belong to previous, or for the first level of the text to
+    // the header. False, with the level left without board, when the text ended before another
+    // board began.
+    bool ReadLevel(c_TrovaskLevel& level, c_TrovaskLevel* previous);
+
+    // True once every line has been read and no line waits for the next level.
+    bool Finished() const { return endOfData_ && !pending_; }
+    // Number of the latest line read, counting from 1.
+    int32_t LineNumber() const { return lineNumber_; }
+
+    // The keyword values that stood before the first board: title (from "Title" or "Collection"
+    // lines, the first one wins), author and mouse.
+    const c_TrovaskLevel& Header() const { return header_; }
+
+private:
+    enum class E_Board { NotStarted, Open, Closed };
+    enum class E_Line { Row, FloorRow, Text };
+
+    struct r_Line {
+        std::string text;
+        int32_t number = 0;
+    };
+
+    // The state of the board of the level being read.
+    struct r_Board {
+        E_Board state = E_Board::NotStarted;
+        std::vector<std::string> rows; // at most one row more than a board may have
+        int32_t rowCount = 0;          // rows read, including those not kept
+        int32_t provisional = 0;       // floor-only rows at the end of the board
+        int32_t firstLine = 0;
+        int32_t lastRowLine = 0;
+        bool hasMan = false;
+    };
+
+    bool NextLine(r_Line& line);
+    static E_Line Classify(std::string_view line, bool boardOpen);
+    void StoreRow(r_Board& board, const r_Line& line, bool floorOnly);
+    void CloseBoard(r_Board& board, bool atEndOfData);
+    void ReadTextLine(c_TrovaskLevel& level, c_TrovaskLevel* previous, bool boardStarted,
+                      const r_Line& line);
+    bool ReadKeywordLine(c_TrovaskLevel& level, c_TrovaskLevel* previous, bool boardStarted,
+                         std::string_view key, std::string_view value, int32_t lineNumber);
+    void Echo(std::string_view text);
+
+    c_Stream& stream_;
+    r_LevelTextOptions options_;
+    std::string* recognisedText_;
+    c_SqrTrovaskLevel header_;
+    std::optional<r_Line> pending_; // the first row of the next level, handed back
+    r_Line line_;
+    int32_t lineNumber_ = 0;
+    bool endOfData_ = false;
+};
+
+// Reads every level of a text into an empty collection: its levels (each with its board built),
+// title, author and mouse default. Levels without a mouse setting take the collection's.
+void ReadCollection(c_TrovaskCollection& collection, c_Stream& stream,
+                    std::string* recognisedText = nullptr, const r_LevelTextOptions& options = {});
+
+// The same over text in memory; returns the text encoding found (E_TEXT_ENCODING). Text beyond
+// 4 GiB - 1 bytes is not read.
+int32_t ReadCollectionFromText(c_TrovaskCollection& collection, std::string_view text,
+                               std::string* recognisedText = nullptr,
+                               const r_LevelTextOptions& options = {});
