@@ -216,13 +216,13 @@ std::string FormatIniText(const r_IniValues& values) {
     std::string text(kUtf8ByteOrderMark);
     for (const auto& [name, value] : values.ints) {
         if (IsIniName(name)) {
-            text.append(name).append("=").append(std::to_string(value)).append(kLineEnd);
+            text.append(name).append("=").append(std::to_string(value)).append(kIniLineEnd);
         }
     }
-    text.append(kLineEnd);
+    text.append(kIniLineEnd);
     for (const auto& [name, value] : values.strings) {
         if (IsIniName(name)) {
-            text.append(name).append("=").append(QuoteIniString(value)).append(kLineEnd);
+            text.append(name).append("=").append(QuoteIniString(value)).append(kIniLineEnd);
         }
     }
     return text;

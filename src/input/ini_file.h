@@ -16,7 +16,7 @@ class c_File;
 // double quotes with the escapes \\ \" \n \r \t.
 
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-inline constexpr std::string_view kLineEnd = "\r\n";
+inline constexpr std::string_view kIniLineEnd = "\r\n";
 
 using t_IntSettings = std::map<std::string, int32_t, std::less<>>;
 using t_StrSettings = std::map<std::string, std::string, std::less<>>;

@@ -16,7 +16,7 @@ std::string TimeStampLine(const r_LocalTime& now, std::string_view playerText) {
     char stamp[96];
     std::snprintf(stamp, sizeof stamp, "# %04d-%02d-%02d %02d:%02d:%02d  ", now.year, now.month,
                   now.day, now.hour, now.minute, now.second);
-    return std::string(stamp).append(playerText).append(kLineEnd).append(kLineEnd);
+    return std::string(stamp).append(playerText).append(kIniLineEnd).append(kIniLineEnd);
 }
 
 // One "name = value" line for every named option that read gives a value.
@@ -29,7 +29,7 @@ void AppendOptions(std::string& text, const Table& table, const Names& names, Re
             continue;
         }
         if (const auto value = read(option.number, name)) {
-            text.append(name).append(" = ").append(format(*value)).append(kLineEnd);
+            text.append(name).append(" = ").append(format(*value)).append(kIniLineEnd);
         }
     }
 }

@@ -91,7 +91,7 @@ bool c_SettingsStore::writeInt(std::string_view name, int32_t value) {
         return true;
     }
     if (mode_ == Mode::File) {
-        return Store(values_.ints, name, value);
+        return storeValue(values_.ints, name, value);
     }
     return registryOpen() && registry_->WriteInt(name, value);
 }
@@ -112,27 +112,27 @@ std::string c_SettingsStore::readString(std::string_view name, std::string_view 
 // close; the registry takes the string as it comes.
 bool c_SettingsStore::writeString(std::string_view name, std::string_view text) {
     if (mode_ == Mode::File) {
-        return readString(name) == text || Store(values_.strings, name, std::string(text));
+        return readString(name) == text || storeValue(values_.strings, name, std::string(text));
     }
     return registryOpen() && registry_->WriteString(name, text);
 }
 
 bool c_SettingsStore::deleteInt(std::string_view name) {
     if (mode_ == Mode::File) {
-        return Erase(values_.ints, name);
+        return eraseValue(values_.ints, name);
     }
     return registryOpen() && registry_->Delete(name);
 }
 
 bool c_SettingsStore::deleteString(std::string_view name) {
     if (mode_ == Mode::File) {
-        return Erase(values_.strings, name);
+        return eraseValue(values_.strings, name);
     }
     return registryOpen() && registry_->Delete(name);
 }
 
 template <typename Map>
-bool c_SettingsStore::Store(Map& map, std::string_view name, typename Map::mapped_type value) {
+bool c_SettingsStore::storeValue(Map& map, std::string_view name, typename Map::mapped_type value) {
     if (!IsIniName(name)) {
         return false;
     }
@@ -141,7 +141,7 @@ bool c_SettingsStore::Store(Map& map, std::string_view name, typename Map::mappe
     return true;
 }
 
-template <typename Map> bool c_SettingsStore::Erase(Map& map, std::string_view name) {
+template <typename Map> bool c_SettingsStore::eraseValue(Map& map, std::string_view name) {
     const auto found = map.find(name);
     if (found == map.end()) {
         return false;

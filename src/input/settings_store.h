@@ -39,8 +39,8 @@ class c_SettingsStore {
 public:
     enum class Mode { Closed, Registry, File };
 
-    // Returns false when neither the file nor the backend could be opened; the store then reads
-    // nothing and refuses writes.
+    // False when the chosen place cannot be read (the file in file mode, the backend in registry
+    // mode); reads then find nothing, and in registry mode writes fail.
     bool Open(std::unique_ptr<c_SettingsBackend> registry,
               const std::filesystem::path& programFolder);
     // Writes the file when file mode holds unsaved changes and closes the backend. False when the
@@ -66,8 +66,8 @@ private:
     bool registryOpen() const;
     // Changes of file mode: they mark the store dirty.
     template <typename Map>
-    bool Store(Map& map, std::string_view name, typename Map::mapped_type value);
-    template <typename Map> bool Erase(Map& map, std::string_view name);
+    bool storeValue(Map& map, std::string_view name, typename Map::mapped_type value);
+    template <typename Map> bool eraseValue(Map& map, std::string_view name);
     void moveRegistryIntoFile();
 
     Mode mode_ = Mode::Closed;
