@@ -79,7 +79,8 @@ E_STEP_RESULT c_PlayState::Step(char letter, bool exactCase, r_StepRun* run) {
     if (!move) {
         return STEP_NOT_A_MOVE;
     }
-    if (!level_) {
+    // A runaway feed of steps (a looping macro) must not grow the history without end.
+    if (!level_ || history_.size() >= MAX_HISTORY_MOVES) {
         return STEP_BLOCKED;
     }
     const std::vector<uint8_t>& cells = level_->cells;

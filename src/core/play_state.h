@@ -44,8 +44,9 @@ struct r_StepRun {
 
 // How a segment of undo or redo ended.
 struct r_SegmentResult {
-    uint32_t steps = 0;                // steps taken back or played again
-    E_STEP_RESULT last = STEP_NOTHING; // STEP_DONE when the segment ended at a separator
+    uint32_t steps = 0; // steps taken back or played again
+    // STEP_DONE when the segment ended at a separator or used up the history or redo stack.
+    E_STEP_RESULT last = STEP_NOTHING;
 };
 
 // The play of one level: the prepared board, the history of steps with its redo stack, the
@@ -65,7 +66,8 @@ public:
     void Reset(std::unique_ptr<c_SqrTrovaskLevel> playCopy);
 
     // Plays one step. With exactCase, a lower-case letter that would push or an upper-case
-    // letter that would only walk is refused as blocked.
+    // letter that would only walk is refused as blocked; so is every step once the history
+    // holds MAX_HISTORY_MOVES bytes.
     E_STEP_RESULT Step(char letter, bool exactCase, r_StepRun* run = nullptr);
 
     // Takes the last step back onto the redo stack, together with the separators after it.
