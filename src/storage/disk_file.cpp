@@ -12,8 +12,8 @@ namespace {
 // served from memory.
 constexpr size_t kReadAheadChunk = 64 * 1024;
 
-uint32_t Saturated(off_t value) {
-    return value > off_t{UINT32_MAX} ? UINT32_MAX : static_cast<uint32_t>(value);
+uint32_t Saturated(uint64_t value) {
+    return value > uint64_t{UINT32_MAX} ? UINT32_MAX : static_cast<uint32_t>(value);
 }
 
 int AccessFlags(uint32_t mode) {
@@ -91,19 +91,22 @@ bool c_DiskFile::Open(const std::string& path, uint32_t mode) {
         RecordSystemError(EISDIR);
         return false;
     }
-    if ((mode & OPEN_APPEND) && ::lseek(fd, 0, SEEK_END) < 0) {
+    const off_t position = (mode & OPEN_APPEND) ? ::lseek(fd, 0, SEEK_END) : 0;
+    if (position < 0) {
         const int error = errno;
         ::close(fd);
         RecordSystemError(error);
         return false;
     }
     Attach(fd, true);
+    RememberPosition(static_cast<uint64_t>(position));
     state = STREAM_OK;
     return true;
 }
 
 void c_DiskFile::Close() {
     DropReadAhead();
+    RememberPosition(std::nullopt);
     if (!BeginOperation()) {
         return;
     }
@@ -119,6 +122,11 @@ void c_DiskFile::Close() {
 void c_DiskFile::Attach(Handle newHandle, bool owned) {
     DropReadAhead();
     c_Stream::Attach(newHandle, owned);
+    RememberPosition(std::nullopt);
+}
+
+void c_DiskFile::RememberPosition(std::optional<uint64_t> position) {
+    position_ = (flags & STREAM_HANDLE_NOT_OWNED) ? std::nullopt : position;
 }
 
 bool c_DiskFile::IsOpen() const {
@@ -138,12 +146,16 @@ uint32_t c_DiskFile::Read(void* buffer, uint32_t count) {
         }
         if (got < 0) {
             RecordSystemError(errno);
+            RememberPosition(std::nullopt);
             return done;
         }
         if (got == 0) {
             break;
         }
         done += static_cast<uint32_t>(got);
+    }
+    if (position_) {
+        RememberPosition(*position_ + done);
     }
     state = STREAM_OK;
     return done;
@@ -163,12 +175,17 @@ uint32_t c_DiskFile::Write(const void* buffer, uint32_t count) {
         }
         if (put < 0) {
             RecordSystemError(errno);
+            RememberPosition(std::nullopt);
             return done;
         }
         if (put == 0) {
+            RememberPosition(std::nullopt);
             return done;
         }
         done += static_cast<uint32_t>(put);
+    }
+    if (position_) {
+        RememberPosition(*position_ + done);
     }
     state = STREAM_OK;
     return done;
@@ -184,7 +201,7 @@ uint32_t c_DiskFile::Size() {
         return 0;
     }
     state = STREAM_OK;
-    return Saturated(status.st_size);
+    return Saturated(static_cast<uint64_t>(status.st_size));
 }
 
 uint32_t c_DiskFile::Seek(int64_t offset, int origin) {
@@ -197,12 +214,18 @@ uint32_t c_DiskFile::Seek(int64_t offset, int origin) {
         RecordSystemError(errno);
         return 0;
     }
+    RememberPosition(static_cast<uint64_t>(position));
     state = STREAM_OK;
-    return Saturated(position);
+    return Saturated(static_cast<uint64_t>(position));
 }
 
 uint32_t c_DiskFile::Tell() {
-    return Seek(0, 1);
+    if (!position_) {
+        return Seek(0, 1);
+    }
+    BeginOperation();
+    state = STREAM_OK;
+    return Saturated(*position_);
 }
 
 bool c_DiskFile::Truncate() {
