@@ -32,10 +32,39 @@ constexpr std::array<bool, 256> CharacterSet(std::string_view characters) {
     return set;
 }
 
+// Lines are scanned through tables: searching a set of characters per byte is slow enough to
+// matter on collections of many megabytes.
 constexpr std::array<bool, 256> ROW_CHARACTER = CharacterSet(BOARD_ROW_CHARACTERS);
+constexpr std::array<bool, 256> FLOOR_CHARACTER = CharacterSet(BOARD_FLOOR_CHARACTERS);
+constexpr std::array<bool, 256> FLOOR_ROW_MARK = CharacterSet(FLOOR_ROW_MARKS);
+constexpr std::array<bool, 256> SHORT_BOARD_MAN = CharacterSet(SHORT_BOARD_MEN);
 
 bool IsRowCharacter(char ch) {
     return ROW_CHARACTER[static_cast<uint8_t>(ch)];
+}
+
+bool IsFloorCharacter(char ch) {
+    return FLOOR_CHARACTER[static_cast<uint8_t>(ch)];
+}
+
+bool IsFloorRowMark(char ch) {
+    return FLOOR_ROW_MARK[static_cast<uint8_t>(ch)];
+}
+
+bool IsShortBoardMan(char ch) {
+    return SHORT_BOARD_MAN[static_cast<uint8_t>(ch)];
+}
+
+// Position of the first character that is not floor, or the length for a line of floor only.
+size_t ContentStart(std::string_view line) {
+    return static_cast<size_t>(std::find_if_not(line.begin(), line.end(), IsFloorCharacter) -
+                               line.begin());
+}
+
+// Position just past the last character that is not floor; 0 for a line of floor only.
+size_t ContentEnd(std::string_view line) {
+    return static_cast<size_t>(
+        std::find_if_not(line.rbegin(), line.rend(), IsFloorCharacter).base() - line.begin());
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -66,13 +95,12 @@ bool BelongsBeforeBoard(std::string_view upperKey) {
 // wide for any board are cut just past the widest board, which keeps them too wide while
 // bounding the memory a hostile line can take.
 std::string StoredRow(std::string_view line) {
-    const size_t end = line.find_last_not_of(BOARD_FLOOR_CHARACTERS);
-    if (end == std::string_view::npos) {
+    const size_t end = ContentEnd(line);
+    if (end == 0) {
         return std::string(EMPTY_ROW);
     }
-    const size_t indent = line.find_first_not_of(BOARD_FLOOR_CHARACTERS);
-    const size_t widest = indent + static_cast<size_t>(MAX_BOARD_COLUMNS) + 1;
-    return std::string(line.substr(0, std::min(end + 1, widest)));
+    const size_t widest = ContentStart(line) + static_cast<size_t>(MAX_BOARD_COLUMNS) + 1;
+    return std::string(line.substr(0, std::min(end, widest)));
 }
 
 } // namespace
@@ -102,10 +130,9 @@ bool c_LevelTextReader::NextLine(r_Line& line) {
 }
 
 c_LevelTextReader::E_Line c_LevelTextReader::Classify(std::string_view line, bool boardOpen) {
-    const size_t first = line.find_first_not_of(BOARD_FLOOR_CHARACTERS);
-    if (first == std::string_view::npos) {
-        const bool floorRow =
-            boardOpen && line.find_first_of(FLOOR_ROW_MARKS) != std::string_view::npos;
+    const size_t first = ContentStart(line);
+    if (first == line.size()) {
+        const bool floorRow = boardOpen && std::any_of(line.begin(), line.end(), IsFloorRowMark);
         return floorRow ? E_Line::FloorRow : E_Line::Text;
     }
     if (ROW_STARTS.find(line[first]) == std::string_view::npos) {
@@ -133,7 +160,7 @@ void c_LevelTextReader::StoreRow(r_Board& board, const r_Line& line, bool floorO
     ++board.rowCount;
     board.lastRowLine = line.number;
     board.provisional = floorOnly ? board.provisional + 1 : 0;
-    board.hasMan = board.hasMan || line.text.find_first_of(SHORT_BOARD_MEN) != std::string::npos;
+    board.hasMan = board.hasMan || std::any_of(line.text.begin(), line.text.end(), IsShortBoardMan);
 }
 
 // Floor-only rows at the end are not part of the board, whatever line follows them. A board of
