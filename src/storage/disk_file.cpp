@@ -91,22 +91,19 @@ bool c_DiskFile::Open(const std::string& path, uint32_t mode) {
         RecordSystemError(EISDIR);
         return false;
     }
-    const off_t position = (mode & OPEN_APPEND) ? ::lseek(fd, 0, SEEK_END) : 0;
-    if (position < 0) {
+    if ((mode & OPEN_APPEND) && ::lseek(fd, 0, SEEK_END) < 0) {
         const int error = errno;
         ::close(fd);
         RecordSystemError(error);
         return false;
     }
     Attach(fd, true);
-    RememberPosition(static_cast<uint64_t>(position));
     state = STREAM_OK;
     return true;
 }
 
 void c_DiskFile::Close() {
     DropReadAhead();
-    RememberPosition(std::nullopt);
     if (!BeginOperation()) {
         return;
     }
@@ -122,11 +119,6 @@ void c_DiskFile::Close() {
 void c_DiskFile::Attach(Handle newHandle, bool owned) {
     DropReadAhead();
     c_Stream::Attach(newHandle, owned);
-    RememberPosition(std::nullopt);
-}
-
-void c_DiskFile::RememberPosition(std::optional<uint64_t> position) {
-    position_ = (flags & STREAM_HANDLE_NOT_OWNED) ? std::nullopt : position;
 }
 
 bool c_DiskFile::IsOpen() const {
@@ -146,16 +138,12 @@ uint32_t c_DiskFile::Read(void* buffer, uint32_t count) {
         }
         if (got < 0) {
             RecordSystemError(errno);
-            RememberPosition(std::nullopt);
             return done;
         }
         if (got == 0) {
             break;
         }
         done += static_cast<uint32_t>(got);
-    }
-    if (position_) {
-        RememberPosition(*position_ + done);
     }
     state = STREAM_OK;
     return done;
@@ -175,17 +163,12 @@ uint32_t c_DiskFile::Write(const void* buffer, uint32_t count) {
         }
         if (put < 0) {
             RecordSystemError(errno);
-            RememberPosition(std::nullopt);
             return done;
         }
         if (put == 0) {
-            RememberPosition(std::nullopt);
             return done;
         }
         done += static_cast<uint32_t>(put);
-    }
-    if (position_) {
-        RememberPosition(*position_ + done);
     }
     state = STREAM_OK;
     return done;
@@ -214,18 +197,12 @@ uint32_t c_DiskFile::Seek(int64_t offset, int origin) {
         RecordSystemError(errno);
         return 0;
     }
-    RememberPosition(static_cast<uint64_t>(position));
     state = STREAM_OK;
     return Saturated(static_cast<uint64_t>(position));
 }
 
 uint32_t c_DiskFile::Tell() {
-    if (!position_) {
-        return Seek(0, 1);
-    }
-    BeginOperation();
-    state = STREAM_OK;
-    return Saturated(*position_);
+    return Seek(0, 1);
 }
 
 bool c_DiskFile::Truncate() {

@@ -154,11 +154,6 @@ private:
     bool ChangeLock(uint32_t offset, uint32_t length, bool lock);
     bool FillReadAhead(uint32_t wanted);
     void DropReadAhead();
-    void RememberPosition(std::optional<uint64_t> position);
-
-    // The file pointer as last set through this object; known only for an owned handle, since
-    // others may move the pointer of a borrowed one. Spares a system call per Tell.
-    std::optional<uint64_t> position_;
 
     // Bytes read ahead for the line reader, starting at file offset readAheadStart_; they are
     // dropped whenever this object changes the file or its handle.

@@ -199,6 +199,49 @@ TEST(DiskFileTest, ReadOnlyLockStillExcludesWriters) {
     EXPECT_FALSE(reader.Lock(1, 1));
 }
 
+TEST(DiskFileTest, TellAgreesWithTheFilePointerAfterEveryOperation) {
+    TempFolder folder;
+    const std::string path = folder.WriteFile("p.txt", "one\r\ntwo\nthree");
+    c_DiskFile file;
+    ASSERT_TRUE(file.Open(path, 0xB03));
+    char buffer[4];
+    std::string line;
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"append open", [] {}},
+        {"seek start", [&] { file.Seek(0); }},
+        {"read line", [&] { file.ReadLine(&line); }},
+        {"read", [&] { file.Read(buffer, 2); }},
+        {"seek back", [&] { file.Seek(-1, 1); }},
+        {"write", [&] { file.Write("XY", 2); }},
+        {"read line after write", [&] { file.ReadLine(&line); }},
+        {"truncate", [&] { file.Truncate(); }},
+        {"seek from end", [&] { file.Seek(-2, 2); }},
+        {"failed seek", [&] { file.Seek(-100, 1); }},
+        {"read at end", [&] { file.Read(buffer, 4); }},
+        {"read line at end", [&] { file.ReadLine(&line); }},
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        step();
+        EXPECT_EQ(file.Tell(), uint32_t(::lseek(file.handle, 0, SEEK_CUR)));
+    }
+}
+
+TEST(DiskFileTest, TellFollowsABorrowedHandleMovedElsewhere) {
+    TempFolder folder;
+    const std::string path = folder.WriteFile("b.txt", "0123456789");
+    c_DiskFile file;
+    ASSERT_TRUE(file.Open(path, OPEN_READ));
+    c_DiskFile borrower;
+    borrower.Attach(file.handle, false);
+    EXPECT_EQ(borrower.Seek(4), 4u);
+    EXPECT_EQ(file.Seek(7), 7u);
+    EXPECT_EQ(borrower.Tell(), 7u);
+    char buffer[1];
+    EXPECT_EQ(borrower.Read(buffer, 1), 1u);
+    EXPECT_EQ(file.Tell(), 8u) << "the owner sees the pointer moved through the borrower";
+}
+
 bool IsOpenDescriptor(int fd) {
     return ::fcntl(fd, F_GETFD) != -1;
 }
