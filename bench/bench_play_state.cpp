@@ -1,6 +1,7 @@
 // Speed of the play state: steps, undos and the replay of a long history on a 40x40 level with
 // 50 boxes.
 
+#include "core/cell.h"
 #include "core/level.h"
 #include "core/play_state.h"
 
@@ -49,19 +50,55 @@ c_SqrTrovaskLevel& Level() {
     return *level;
 }
 
-// A history of legal random walks and pushes: runs in one direction of random length, and
-// a few steps taken back whenever the man has boxed himself in.
+// True when a box pushed from `from` to `cell` would stand next to a wall or another box, where
+// boxes end up stuck for good.
+bool CouldGetStuck(const c_SqrTrovaskLevel& level, int32_t from, int32_t cell) {
+    for (int direction = 0; direction < 4; ++direction) {
+        const int32_t neighbour = cell + DirectionOffset(direction, level.width);
+        const uint8_t content = level.cells[static_cast<size_t>(neighbour)];
+        if (IsWall(content) || (HasBox(content) && neighbour != from)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Directions in which the man can push a box now without leaving it where it could get stuck.
+std::vector<char> PushableDirections(const c_SqrTrovaskLevel& level) {
+    std::vector<char> pushes;
+    for (int direction = 0; direction < 4; ++direction) {
+        const int32_t offset = DirectionOffset(direction, level.width);
+        const int32_t box = level.man + offset;
+        const int32_t beyond = box + offset;
+        if (HasBox(level.cells[static_cast<size_t>(box)]) &&
+            (level.cells[static_cast<size_t>(beyond)] & (CELL_WALL | CELL_BOX)) == 0 &&
+            !CouldGetStuck(level, box, beyond)) {
+            pushes.push_back("LRUD"[direction]);
+        }
+    }
+    return pushes;
+}
+
+// A history of legal random walks and pushes: walks in one direction of random length, a push
+// whenever the man stands at a movable box and a coin says so, and a few steps taken back
+// whenever the man has boxed himself in.
 std::string RandomHistory(size_t steps) {
     c_PlayState state;
     state.Reset(Level().MakePlayCopy(0));
     std::mt19937 random(77);
     std::uniform_int_distribution<int> direction(0, 3);
     std::uniform_int_distribution<int> runLength(1, 6);
+    std::bernoulli_distribution pushNow(0.8);
     int blockedInARow = 0;
     while (state.Counters().pushes + state.Counters().moves < steps) {
+        const std::vector<char> pushes = PushableDirections(*state.Level());
+        if (!pushes.empty() && pushNow(random)) {
+            state.Step(pushes[static_cast<size_t>(direction(random)) % pushes.size()], true);
+            continue;
+        }
         const char letter = "lrud"[direction(random)];
         for (int n = runLength(random); n > 0; --n) {
-            if (state.Step(letter, false) != STEP_DONE) {
+            if (state.Step(letter, true) != STEP_DONE) {
                 ++blockedInARow;
                 break;
             }
@@ -96,6 +133,7 @@ void Steps(benchmark::State& bench) {
         }
     }
     bench.SetItemsProcessed(static_cast<int64_t>(bench.iterations() * history.size()));
+    bench.counters["pushes"] = state.Counters().pushes;
 }
 
 void Undos(benchmark::State& bench) {
@@ -129,6 +167,7 @@ void ReplayMillionMoves(benchmark::State& bench) {
         }
     }
     bench.SetItemsProcessed(static_cast<int64_t>(bench.iterations() * history.size()));
+    bench.counters["pushes"] = state.Counters().pushes;
 }
 
 } // namespace
