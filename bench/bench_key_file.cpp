@@ -1,7 +1,10 @@
 #include "input/key_file.h"
 
 #include <benchmark/benchmark.h>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +41,23 @@ void BM_ReadKeyFile100kLines(benchmark::State& state) {
                             static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_ReadKeyFile100kLines)->Unit(benchmark::kMillisecond);
+
+void BM_ImportKeyFile100kLinesFromDisk(benchmark::State& state) {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() /
+        ("drevalon_bench_" + std::to_string(::getpid()) + ".trovkeys");
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << longKeyFile();
+    }
+    AcceptAll handler;
+    for (auto _ : state) {
+        c_KeyMap map;
+        benchmark::DoNotOptimize(ImportKeyMap(path.string(), map, handler));
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_ImportKeyFile100kLinesFromDisk)->Unit(benchmark::kMillisecond);
 
 void BM_WriteDefaultKeyMap(benchmark::State& state) {
     c_KeyMap defaults;

@@ -15,18 +15,24 @@ unsigned char foldCase(unsigned char ch) {
 c_KeyWords::c_KeyWords(bool ignoreCase, int32_t initialCapacity)
     : ignoreCase(ignoreCase), initialCapacity(std::max<int32_t>(initialCapacity, 1)) {}
 
+unsigned char c_KeyWords::comparable(char ch) const {
+    const auto byte = static_cast<unsigned char>(ch);
+    return ignoreCase ? foldCase(byte) : byte;
+}
+
+std::size_t c_KeyWords::commonPrefixLength(std::string_view left, std::string_view right) const {
+    const std::size_t shorter = std::min(left.size(), right.size());
+    std::size_t length = 0;
+    while (length < shorter && comparable(left[length]) == comparable(right[length])) {
+        ++length;
+    }
+    return length;
+}
+
 int c_KeyWords::compareNames(std::string_view left, std::string_view right) const {
-    const std::size_t common = std::min(left.size(), right.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        unsigned char a = static_cast<unsigned char>(left[i]);
-        unsigned char b = static_cast<unsigned char>(right[i]);
-        if (ignoreCase) {
-            a = foldCase(a);
-            b = foldCase(b);
-        }
-        if (a != b) {
-            return a < b ? -1 : 1;
-        }
+    const std::size_t common = commonPrefixLength(left, right);
+    if (common < left.size() && common < right.size()) {
+        return comparable(left[common]) < comparable(right[common]) ? -1 : 1;
     }
     if (left.size() == right.size()) {
         return 0;
@@ -37,6 +43,14 @@ int c_KeyWords::compareNames(std::string_view left, std::string_view right) cons
 std::size_t c_KeyWords::lowerBound(std::string_view name) const {
     const auto at = std::partition_point(entries.begin(), entries.end(), [&](const Entry& entry) {
         return compareNames(entry.name, name) < 0;
+    });
+    return static_cast<std::size_t>(at - entries.begin());
+}
+
+std::size_t c_KeyWords::upperBound(std::string_view name, std::size_t end) const {
+    const auto last = entries.begin() + static_cast<std::ptrdiff_t>(end);
+    const auto at = std::partition_point(entries.begin(), last, [&](const Entry& entry) {
+        return compareNames(entry.name, name) <= 0;
     });
     return static_cast<std::size_t>(at - entries.begin());
 }
@@ -60,7 +74,6 @@ bool c_KeyWords::add(std::string_view name, int32_t value) {
     }
     reserveForInsertion();
     entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at), Entry{value, name});
-    longestName = std::max(longestName, name.size());
     valueIndex.clear();
     directIndex.clear();
     return true;
@@ -74,15 +87,21 @@ int32_t c_KeyWords::find(std::string_view name) const {
     return 0;
 }
 
-// Every name that is a prefix of text is also a prefix of every longer such name, so the longest
-// one is found by trying the candidate lengths from the longest down.
+// The prefixes of text sort in length order, so the longest is the last entry not after text
+// that is a prefix of it. Walking back from there: an entry that shares only `common` leading
+// characters with text rules out every longer prefix (it would sort between that entry and text),
+// so the search goes on among the entries not after text's first `common` characters. Each step
+// shortens that bound, and most texts take one binary search.
 int32_t c_KeyWords::findPrefix(std::string_view text, std::size_t& matchedLength) const {
-    for (std::size_t length = std::min(longestName, text.size()); length > 0; --length) {
-        const int32_t value = find(text.substr(0, length));
-        if (value != 0) {
-            matchedLength = length;
-            return value;
+    std::size_t end = upperBound(text, entries.size());
+    while (end > 0) {
+        const Entry& candidate = entries[end - 1];
+        const std::size_t common = commonPrefixLength(candidate.name, text);
+        if (common == candidate.name.size()) {
+            matchedLength = common;
+            return candidate.value;
         }
+        end = upperBound(text.substr(0, common), end - 1);
     }
     matchedLength = 0;
     return 0;

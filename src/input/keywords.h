@@ -43,9 +43,13 @@ public:
     const std::vector<Entry>& sorted() const { return entries; }
 
 private:
+    unsigned char comparable(char ch) const;
+    std::size_t commonPrefixLength(std::string_view left, std::string_view right) const;
     int compareNames(std::string_view left, std::string_view right) const;
     // Index of the first entry whose name does not sort before name.
     std::size_t lowerBound(std::string_view name) const;
+    // Index of the first entry before `end` whose name sorts after name.
+    std::size_t upperBound(std::string_view name, std::size_t end) const;
     void reserveForInsertion();
     void buildValueIndex() const;
 
@@ -56,7 +60,6 @@ private:
 
     bool ignoreCase;
     int32_t initialCapacity;
-    std::size_t longestName = 0;
     std::vector<Entry> entries;
     // Reverse lookup, rebuilt lazily after insertions: one name per distinct value sorted by
     // value, and, when the values form a range without gaps, a direct array over that range.

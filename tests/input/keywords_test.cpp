@@ -99,9 +99,10 @@ TEST(KeyWords, FindPrefixTakesTheLongestNameThatPrefixesTheText) {
         std::size_t length;
     };
     const Case cases[] = {
-        {"F10 undo", 121, 3},  {"F1 undo", 112, 2}, {"f10", 121, 3},   {"F1Aundo", 500, 3},
-        {"F19", 112, 2},       {"F1", 112, 2},      {"F", 0, 0},       {"", 0, 0},
-        {"NumLock x", 144, 7}, {"Num0", 96, 4},     {"Delete", 46, 3}, {" F1", 0, 0},
+        {"F10 undo", 121, 3}, {"F1 undo", 112, 2}, {"f10", 121, 3},       {"F1Aundo", 500, 3},
+        {"F19", 112, 2},      {"F1Z", 112, 2},     {"f1a", 500, 3},       {"F1", 112, 2},
+        {"F", 0, 0},          {"", 0, 0},          {"NumLock x", 144, 7}, {"Num0", 96, 4},
+        {"Delete", 46, 3},    {" F1", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
