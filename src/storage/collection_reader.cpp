@@ -24,47 +24,68 @@ constexpr std::string_view EMPTY_ROW = "-";
 
 constexpr std::string_view SPACES_AND_TABS = " \t";
 
-constexpr std::array<bool, 256> CharacterSet(std::string_view characters) {
-    std::array<bool, 256> set{};
-    for (const char ch : characters) {
-        set[static_cast<uint8_t>(ch)] = true;
+// Classes of the characters of a line, looked up in one table: a line is scanned once, and
+// searching character sets byte by byte is slow enough to matter on large collections.
+enum : uint8_t {
+    CLASS_ROW = 0x01,
+    CLASS_FLOOR = 0x02,
+    CLASS_FLOOR_ROW_MARK = 0x04,
+    CLASS_SHORT_BOARD_MAN = 0x08,
+};
+
+constexpr std::array<uint8_t, 256> CharacterClasses() {
+    std::array<uint8_t, 256> classes{};
+    const std::pair<std::string_view, uint8_t> sets[] = {
+        {BOARD_ROW_CHARACTERS, CLASS_ROW},
+        {BOARD_FLOOR_CHARACTERS, CLASS_FLOOR},
+        {FLOOR_ROW_MARKS, CLASS_FLOOR_ROW_MARK},
+        {SHORT_BOARD_MEN, CLASS_SHORT_BOARD_MAN},
+    };
+    for (const auto& [characters, characterClass] : sets) {
+        for (const char ch : characters) {
+            classes[static_cast<uint8_t>(ch)] |= characterClass;
+        }
     }
-    return set;
+    return classes;
 }
 
-// Lines are scanned through tables: searching a set of characters per byte is slow enough to
-// matter on collections of many megabytes.
-constexpr std::array<bool, 256> ROW_CHARACTER = CharacterSet(BOARD_ROW_CHARACTERS);
-constexpr std::array<bool, 256> FLOOR_CHARACTER = CharacterSet(BOARD_FLOOR_CHARACTERS);
-constexpr std::array<bool, 256> FLOOR_ROW_MARK = CharacterSet(FLOOR_ROW_MARKS);
-constexpr std::array<bool, 256> SHORT_BOARD_MAN = CharacterSet(SHORT_BOARD_MEN);
+constexpr std::array<uint8_t, 256> CHARACTER_CLASSES = CharacterClasses();
 
-bool IsRowCharacter(char ch) {
-    return ROW_CHARACTER[static_cast<uint8_t>(ch)];
+// What one pass over a line finds.
+struct r_LineScan {
+    size_t contentStart = 0;    // first character that is not floor; the length for floor only
+    size_t contentEnd = 0;      // just past the last character that is not floor; 0 for floor only
+    uint8_t everyCharacter = 0; // classes shared by all characters
+    uint8_t anyCharacter = 0;   // classes of at least one character
+
+    bool FloorOnly() const { return contentEnd == 0; }
+};
+
+r_LineScan ScanLine(std::string_view line) {
+    r_LineScan scan{line.size(), 0, 0xFF, 0};
+    for (size_t position = 0; position < line.size(); ++position) {
+        const uint8_t characterClass = CHARACTER_CLASSES[static_cast<uint8_t>(line[position])];
+        if ((characterClass & CLASS_FLOOR) == 0) {
+            scan.contentStart = std::min(scan.contentStart, position);
+            scan.contentEnd = position + 1;
+        }
+        scan.everyCharacter &= characterClass;
+        scan.anyCharacter |= characterClass;
+    }
+    return scan;
 }
 
-bool IsFloorCharacter(char ch) {
-    return FLOOR_CHARACTER[static_cast<uint8_t>(ch)];
-}
+enum class E_Line { Row, FloorRow, Text };
 
-bool IsFloorRowMark(char ch) {
-    return FLOOR_ROW_MARK[static_cast<uint8_t>(ch)];
-}
-
-bool IsShortBoardMan(char ch) {
-    return SHORT_BOARD_MAN[static_cast<uint8_t>(ch)];
-}
-
-// Position of the first character that is not floor, or the length for a line of floor only.
-size_t ContentStart(std::string_view line) {
-    return static_cast<size_t>(std::find_if_not(line.begin(), line.end(), IsFloorCharacter) -
-                               line.begin());
-}
-
-// Position just past the last character that is not floor; 0 for a line of floor only.
-size_t ContentEnd(std::string_view line) {
-    return static_cast<size_t>(
-        std::find_if_not(line.rbegin(), line.rend(), IsFloorCharacter).base() - line.begin());
+// A row starts, after its indent, with a wall or a box on a target and holds row characters
+// only. While a board is open, floor alone with a "-" or "_" in it is a row too.
+E_Line Classify(std::string_view line, const r_LineScan& scan, bool boardOpen) {
+    if (scan.FloorOnly()) {
+        const bool floorRow = boardOpen && (scan.anyCharacter & CLASS_FLOOR_ROW_MARK) != 0;
+        return floorRow ? E_Line::FloorRow : E_Line::Text;
+    }
+    const bool rowStart = ROW_STARTS.find(line[scan.contentStart]) != std::string_view::npos;
+    return rowStart && (scan.everyCharacter & CLASS_ROW) != 0 ? E_Line::Row : E_Line::Text;
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -94,13 +115,12 @@ bool BelongsBeforeBoard(std::string_view upperKey) {
 // A row as stored: trailing floor removed, so that boards compare by content alone. Rows too
 // wide for any board are cut just past the widest board, which keeps them too wide while
 // bounding the memory a hostile line can take.
-std::string StoredRow(std::string_view line) {
-    const size_t end = ContentEnd(line);
-    if (end == 0) {
+std::string StoredRow(std::string_view line, const r_LineScan& scan) {
+    if (scan.FloorOnly()) {
         return std::string(EMPTY_ROW);
     }
-    const size_t widest = ContentStart(line) + static_cast<size_t>(MAX_BOARD_COLUMNS) + 1;
-    return std::string(line.substr(0, std::min(end, widest)));
+    const size_t widest = scan.contentStart + static_cast<size_t>(MAX_BOARD_COLUMNS) + 1;
+    return std::string(line.substr(0, std::min(scan.contentEnd, widest)));
 }
 
 } // namespace
@@ -129,38 +149,22 @@ bool c_LevelTextReader::NextLine(r_Line& line) {
     return true;
 }
 
-c_LevelTextReader::E_Line c_LevelTextReader::Classify(std::string_view line, bool boardOpen) {
-    const size_t first = ContentStart(line);
-    if (first == line.size()) {
-        const bool floorRow = boardOpen && std::any_of(line.begin(), line.end(), IsFloorRowMark);
-        return floorRow ? E_Line::FloorRow : E_Line::Text;
-    }
-    if (ROW_STARTS.find(line[first]) == std::string_view::npos) {
-        return E_Line::Text;
-    }
-    // Floor characters around the content are row characters too.
-    const bool allRowCharacters =
-        std::all_of(line.begin() + static_cast<ptrdiff_t>(first), line.end(), IsRowCharacter);
-    return allRowCharacters ? E_Line::Row : E_Line::Text;
-}
-
-void c_LevelTextReader::StoreRow(r_Board& board, const r_Line& line, bool floorOnly) {
+void c_LevelTextReader::StoreRow(r_Board& board, int32_t lineNumber, std::string row,
+                                 bool floorOnly, bool hasMan) {
     if (board.state == E_Board::NotStarted) {
         board = r_Board{};
         board.state = E_Board::Open;
-        board.firstLine = line.number;
+        board.firstLine = lineNumber;
     }
+    Echo(row);
     // Rows beyond the tallest board are counted, not kept: one row too many already refuses it.
     if (board.rows.size() <= static_cast<size_t>(MAX_BOARD_ROWS)) {
-        board.rows.push_back(StoredRow(line.text));
-        Echo(board.rows.back());
-    } else {
-        Echo(StoredRow(line.text));
+        board.rows.push_back(std::move(row));
     }
     ++board.rowCount;
-    board.lastRowLine = line.number;
+    board.lastRowLine = lineNumber;
     board.provisional = floorOnly ? board.provisional + 1 : 0;
-    board.hasMan = board.hasMan || std::any_of(line.text.begin(), line.text.end(), IsShortBoardMan);
+    board.hasMan = board.hasMan || hasMan;
 }
 
 // Floor-only rows at the end are not part of the board, whatever line follows them. A board of
@@ -181,13 +185,15 @@ void c_LevelTextReader::CloseBoard(r_Board& board, bool atEndOfData) {
 bool c_LevelTextReader::ReadLevel(c_TrovaskLevel& level, c_TrovaskLevel* previous) {
     r_Board board;
     while (NextLine(line_)) {
-        const E_Line kind = Classify(line_.text, board.state == E_Board::Open);
+        const r_LineScan scan = ScanLine(line_.text);
+        const E_Line kind = Classify(line_.text, scan, board.state == E_Board::Open);
         if (kind != E_Line::Text) {
             if (board.state == E_Board::Closed) {
                 pending_ = std::move(line_);
                 break;
             }
-            StoreRow(board, line_, kind == E_Line::FloorRow);
+            StoreRow(board, line_.number, StoredRow(line_.text, scan), kind == E_Line::FloorRow,
+                     (scan.anyCharacter & CLASS_SHORT_BOARD_MAN) != 0);
             continue;
         }
         if (board.state == E_Board::Open) {

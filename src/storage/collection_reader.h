@@ -38,7 +38,6 @@ public:
 
 private:
     enum class E_Board { NotStarted, Open, Closed };
-    enum class E_Line { Row, FloorRow, Text };
 
     struct r_Line {
         std::string text;
@@ -57,8 +56,7 @@ private:
     };
 
     bool NextLine(r_Line& line);
-    static E_Line Classify(std::string_view line, bool boardOpen);
-    void StoreRow(r_Board& board, const r_Line& line, bool floorOnly);
+    void StoreRow(r_Board& board, int32_t lineNumber, std::string row, bool floorOnly, bool hasMan);
     void CloseBoard(r_Board& board, bool atEndOfData);
     void ReadTextLine(c_TrovaskLevel& level, c_TrovaskLevel* previous, bool boardStarted,
                       const r_Line& line);

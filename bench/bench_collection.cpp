@@ -1,0 +1,212 @@
+#include "storage/collection.h"
+#include "storage/collection_opener.h"
+#include "storage/collection_reader.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <malloc.h>
+#include <new>
+#include <random>
+#include <string>
+#include <sys/resource.h>
+
+// Every heap allocation of this program is counted, so that the peak of the bytes held while a
+// collection is opened can be reported next to its speed.
+namespace {
+
+size_t heldBytes = 0;
+size_t peakBytes = 0;
+
+void* CountedAllocation(size_t size) {
+    void* memory = std::malloc(size == 0 ? 1 : size);
+    if (memory == nullptr) {
+        throw std::bad_alloc();
+    }
+    heldBytes += malloc_usable_size(memory);
+    peakBytes = std::max(peakBytes, heldBytes);
+    return memory;
+}
+
+void CountedRelease(void* memory) {
+    if (memory != nullptr) {
+        heldBytes -= malloc_usable_size(memory);
+        std::free(memory);
+    }
+}
+
+} // namespace
+
+void* operator new(size_t size) {
+    return CountedAllocation(size);
+}
+void* operator new[](size_t size) {
+    return CountedAllocation(size);
+}
+void operator delete(void* memory) noexcept {
+    CountedRelease(memory);
+}
+void operator delete[](void* memory) noexcept {
+    CountedRelease(memory);
+}
+void operator delete(void* memory, size_t) noexcept {
+    CountedRelease(memory);
+}
+void operator delete[](void* memory, size_t) noexcept {
+    CountedRelease(memory);
+}
+
+namespace {
+
+constexpr int LEVELS = 10000;
+constexpr int SIDE = 20;
+constexpr int BOXES = 6;
+
+// A closed room of SIDE x SIDE cells with scattered inner walls, BOXES boxes on as many targets
+// and one man, written as players write them: some floor as "-", indented rows, a title and an
+// author after the board and a comment line between levels.
+std::string GeneratedCollection() {
+    std::mt19937 random(4711);
+    std::uniform_int_distribution<int> inner(1, SIDE - 2);
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::string text = "Title: Generated\nAuthor: Bench\n\n";
+    for (int level = 1; level <= LEVELS; ++level) {
+        std::vector<std::string> rows(SIDE, std::string(SIDE, ' '));
+        for (int row = 0; row < SIDE; ++row) {
+            for (int column = 0; column < SIDE; ++column) {
+                const bool border =
+                    row == 0 || column == 0 || row == SIDE - 1 || column == SIDE - 1;
+                if (border || percent(random) < 12) {
+                    rows[row][column] = '#';
+                } else if (percent(random) < 5) {
+                    rows[row][column] = '-';
+                }
+            }
+        }
+        auto place = [&](char piece) {
+            for (;;) {
+                char& cell = rows[inner(random)][inner(random)];
+                if (cell == ' ' || cell == '-') {
+                    cell = piece;
+                    return;
+                }
+            }
+        };
+        for (int box = 0; box < BOXES; ++box) {
+            place('$');
+            place('.');
+        }
+        place('@');
+        const std::string indent(level % 3, ' ');
+        for (const std::string& row : rows) {
+            text += indent + row + "\n";
+        }
+        text += "Title: Room " + std::to_string(level) + "\nAuthor: Bench\n; next\n\n";
+    }
+    return text;
+}
+
+const std::string& Collection() {
+    static const std::string text = GeneratedCollection();
+    return text;
+}
+
+class c_QuietUser : public c_CollectionUser {
+public:
+    E_MessageAnswer ShowMessage(std::string_view, E_MessageIcon, E_MessageButtons) override {
+        return E_MessageAnswer::Ok;
+    }
+    std::optional<std::string> AskForFile(const r_FileDialogRequest&) override {
+        return std::nullopt;
+    }
+};
+
+class c_DroppedSettings : public c_CollectionSettings {
+public:
+    void WriteString(std::string_view, std::string_view) override {}
+    void DeleteString(std::string_view) override {}
+};
+
+long MaxResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void ReportMemory(benchmark::State& state, size_t peak, long residentGrowth) {
+    const double textBytes = static_cast<double>(Collection().size());
+    state.counters["text_MB"] = textBytes / 1e6;
+    state.counters["peak_heap_x_text"] = static_cast<double>(peak) / textBytes;
+    state.counters["rss_growth_x_text"] = static_cast<double>(residentGrowth) * 1024 / textBytes;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(textBytes));
+}
+
+// Read, split and build the boards, then validate every level.
+void BM_ReadAndValidate10kLevels(benchmark::State& state) {
+    const std::string& text = Collection();
+    c_QuietUser user;
+    const long residentBefore = MaxResidentKilobytes();
+    size_t peak = 0;
+    for (auto _ : state) {
+        const size_t before = heldBytes;
+        peakBytes = heldBytes;
+        {
+            c_TrovaskCollection collection;
+            ReadCollectionFromText(collection, text);
+            if (ValidateCollection(collection, true, user) != LEVELS) {
+                state.SkipWithError("a generated level was refused");
+            }
+        }
+        peak = std::max(peak, peakBytes - before);
+    }
+    ReportMemory(state, peak, MaxResidentKilobytes() - residentBefore);
+}
+BENCHMARK(BM_ReadAndValidate10kLevels)->Unit(benchmark::kMillisecond);
+
+// The whole opening of pasted text, which also keeps the recognised text for the settings.
+void BM_OpenPasted10kLevels(benchmark::State& state) {
+    const std::string& text = Collection();
+    c_QuietUser user;
+    c_DroppedSettings settings;
+    c_CollectionOpener opener(user, settings, "/nowhere");
+    const long residentBefore = MaxResidentKilobytes();
+    size_t peak = 0;
+    for (auto _ : state) {
+        const size_t before = heldBytes;
+        peakBytes = heldBytes;
+        {
+            std::shared_ptr<c_TrovaskCollection> current;
+            r_OpenCollectionRequest request;
+            request.pastedText = text;
+            if (!opener.Open(request, current).opened || current->validCount != LEVELS) {
+                state.SkipWithError("the generated collection was refused");
+            }
+        }
+        peak = std::max(peak, peakBytes - before);
+    }
+    ReportMemory(state, peak, MaxResidentKilobytes() - residentBefore);
+}
+BENCHMARK(BM_OpenPasted10kLevels)->Unit(benchmark::kMillisecond);
+
+// Only reading and splitting, to show what validation adds.
+void BM_ReadOnly10kLevels(benchmark::State& state) {
+    const std::string& text = Collection();
+    const long residentBefore = MaxResidentKilobytes();
+    size_t peak = 0;
+    for (auto _ : state) {
+        const size_t before = heldBytes;
+        peakBytes = heldBytes;
+        {
+            c_TrovaskCollection collection;
+            ReadCollectionFromText(collection, text);
+            benchmark::DoNotOptimize(collection.levels.data());
+        }
+        peak = std::max(peak, peakBytes - before);
+    }
+    ReportMemory(state, peak, MaxResidentKilobytes() - residentBefore);
+}
+BENCHMARK(BM_ReadOnly10kLevels)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
