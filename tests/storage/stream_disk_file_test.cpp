@@ -20,7 +20,9 @@ struct OpenCase {
     std::string contentAfter; // the file after writing "W" (when writable) and closing
 };
 
-constexpr uint32_t kReadOnly = OPEN_READ;
+bool Writable(uint32_t mode) {
+    return (mode & OPEN_WRITE) != 0;
+}
 
 TEST(DiskFileTest, OpensByModeBits) {
     const std::string old = "old";
@@ -65,7 +67,7 @@ TEST(DiskFileTest, OpensByModeBits) {
         }
         EXPECT_EQ(file.state, STREAM_OK);
         EXPECT_EQ(file.Tell(), test.positionAfter);
-        if ((test.mode & OPEN_READ_WRITE) > kReadOnly) {
+        if (Writable(test.mode)) {
             EXPECT_EQ(file.Write("W", 1), 1u);
         }
         file.Close();

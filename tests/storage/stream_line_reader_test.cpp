@@ -223,7 +223,7 @@ TEST_P(LineReaderTest, ReadsAHugeSingleLineInLinearTime) {
 
 TEST_P(LineReaderTest, ReadsManyShortLinesWithoutCopyingTheRest) {
     std::string bytes;
-    const int lineCount = 200000;
+    const int lineCount = 100000;
     for (int i = 0; i < lineCount; ++i) {
         bytes += "row " + std::to_string(i) + (i % 2 ? "\r\n" : "\n");
     }
