@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config ccache libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
-          qt6-base-dev)
+          qt6-base-dev fonts-dejavu-core)
 
 missing=()
 for package in "${packages[@]}"; do
