@@ -1,0 +1,316 @@
+#include "cli/cli_commands.h"
+
+#include "cli/json_line.h"
+#include "cli/move_replay.h"
+#include "core/level_validation.h"
+#include "storage/collection.h"
+#include "storage/collection_reader.h"
+#include "storage/stream.h"
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace {
+
+constexpr std::string_view USAGE =
+    "usage: drevalon-cli levels FILE...\n"
+    "       drevalon-cli replay FILE [--level N] [--moves TEXT | --moves-file PATH]\n";
+
+// Move files beyond this size cannot hold a history the game keeps, even with spaces.
+constexpr uint32_t MAX_MOVES_FILE = 512u << 20;
+
+constexpr std::string_view UTF8_MARK = "\xEF\xBB\xBF";
+
+std::string_view StatusName(E_LEVEL_CHECK check) {
+    switch (check) {
+    case LEVEL_PLAYABLE:
+        return "ok";
+    case LEVEL_TOO_LARGE:
+        return "toolarge";
+    case LEVEL_NO_PERSON:
+        return "noman";
+    case LEVEL_TOO_MANY_PERSONS:
+        return "menmany";
+    case LEVEL_BOXES_NOT_TARGETS:
+        return "boxtarget";
+    case LEVEL_NOT_CLOSED:
+        return "notclosed";
+    }
+    return "unknown";
+}
+
+int Usage(std::ostream& err, std::string_view problem) {
+    err << "drevalon-cli: " << problem << "\n" << USAGE;
+    return CLI_USAGE_ERROR;
+}
+
+void CannotOpen(std::ostream& err, std::string_view path) {
+    err << "drevalon-cli: Can not open file <" << path << ">\n";
+}
+
+// The collection of a file, or null (with a message) when the file cannot be read.
+std::unique_ptr<c_TrovaskCollection>
+ReadCollectionFile(std::string_view path, const r_LevelTextOptions& options, std::ostream& err) {
+    c_DiskFile file;
+    if (!file.Open(std::string(path), OPEN_READ)) {
+        CannotOpen(err, path);
+        return nullptr;
+    }
+    auto collection = std::make_unique<c_TrovaskCollection>();
+    ReadCollection(*collection, file, nullptr, options);
+    if (file.state == STREAM_SYSTEM_ERROR) {
+        CannotOpen(err, path);
+        return nullptr;
+    }
+    return collection;
+}
+
+bool ReportIfEmpty(const c_TrovaskCollection& collection, std::string_view path,
+                   std::ostream& err) {
+    if (!collection.levels.empty()) {
+        return false;
+    }
+    err << "drevalon-cli: " << path << ": Invalid file with trovask levels!\n";
+    return true;
+}
+
+// Board size without the frame; a board refused as too large has none.
+int32_t InnerSize(int32_t size) {
+    return std::max(size - 2, 0);
+}
+
+int ListLevels(std::span<const std::string_view> files, std::ostream& out, std::ostream& err) {
+    if (files.empty()) {
+        return Usage(err, "levels needs at least one file");
+    }
+    int status = CLI_ALL_WELL;
+    for (const std::string_view path : files) {
+        const std::unique_ptr<c_TrovaskCollection> collection = ReadCollectionFile(path, {}, err);
+        if (!collection) {
+            status = CLI_USAGE_ERROR;
+            continue;
+        }
+        if (ReportIfEmpty(*collection, path, err)) {
+            status = std::max(status, CLI_LEVEL_FAILED);
+        }
+        for (int32_t index = 0; index < collection->SlotCount(); ++index) {
+            c_SqrTrovaskLevel& level = *collection->levels[static_cast<size_t>(index)];
+            const r_LevelValidation validation = ValidateLevel(level, false);
+            if (!validation.Playable()) {
+                status = std::max(status, CLI_LEVEL_FAILED);
+            }
+            out << c_JsonLine()
+                       .Text("file", path)
+                       .Number("index", index + 1)
+                       .Number("first", level.firstLine)
+                       .Number("last", level.lastLine)
+                       .Text("status", StatusName(validation.check))
+                       .Number("cols", InnerSize(level.width))
+                       .Number("rows", InnerSize(level.height))
+                       .Number("boxes", level.boxes)
+                       .Number("targets", level.targets)
+                       .Text("title", level.title)
+                       .Text("author", level.author)
+                       .Finished()
+                << '\n';
+        }
+    }
+    return status;
+}
+
+struct r_ReplayArguments {
+    std::string_view file;
+    std::optional<int32_t> level;
+    std::optional<std::string_view> moves;
+    std::optional<std::string_view> movesFile;
+};
+
+std::optional<int32_t> PositiveNumber(std::string_view text) {
+    int32_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || number < 1) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+// The parsed arguments, or the problem with them.
+struct r_ParsedReplay {
+    r_ReplayArguments arguments;
+    std::string problem;
+};
+
+r_ParsedReplay ParseReplay(std::span<const std::string_view> words) {
+    r_ParsedReplay parsed;
+    r_ReplayArguments& arguments = parsed.arguments;
+    for (size_t index = 0; index < words.size(); ++index) {
+        const std::string_view word = words[index];
+        const bool option = word == "--level" || word == "--moves" || word == "--moves-file";
+        if (option && index + 1 == words.size()) {
+            parsed.problem = std::string(word) + " needs a value";
+            return parsed;
+        }
+        if (word == "--level") {
+            arguments.level = PositiveNumber(words[++index]);
+            if (!arguments.level) {
+                parsed.problem = "--level needs a level number from 1 on";
+                return parsed;
+            }
+        } else if (word == "--moves") {
+            arguments.moves = words[++index];
+        } else if (word == "--moves-file") {
+            arguments.movesFile = words[++index];
+        } else if (word.starts_with("--") || !arguments.file.empty()) {
+            parsed.problem = "unexpected argument " + std::string(word);
+            return parsed;
+        } else {
+            arguments.file = word;
+        }
+    }
+    if (arguments.file.empty()) {
+        parsed.problem = "replay needs a file";
+    } else if (arguments.moves && arguments.movesFile) {
+        parsed.problem = "give either --moves or --moves-file";
+    }
+    return parsed;
+}
+
+std::optional<std::string> ReadMovesFile(std::string_view path) {
+    c_DiskFile file;
+    if (!file.Open(std::string(path), OPEN_READ) || file.Size() > MAX_MOVES_FILE) {
+        return std::nullopt;
+    }
+    std::string text(file.Size(), '\0');
+    if (file.Read(text.data(), static_cast<uint32_t>(text.size())) != text.size()) {
+        return std::nullopt;
+    }
+    if (text.starts_with(UTF8_MARK)) {
+        text.erase(0, UTF8_MARK.size());
+    }
+    return text;
+}
+
+// Replays moves on a level slot, refusing a level that cannot be played.
+r_ReplayResult ReplayOnLevel(c_SqrTrovaskLevel& level, int32_t number, std::string_view moves) {
+    const r_LevelValidation validation = ValidateLevel(level, false);
+    if (!validation.Playable()) {
+        r_ReplayResult refused;
+        refused.error =
+            FormatLevelMessage(validation.text, number, level.firstLine, level.lastLine);
+        return refused;
+    }
+    return ReplayMoves(level, moves);
+}
+
+void WriteReplay(std::ostream& out, int32_t level, std::optional<int32_t> line,
+                 const r_ReplayResult& result) {
+    c_JsonLine json;
+    json.Number("level", level);
+    if (line) {
+        json.Number("line", *line);
+    }
+    json.Boolean("solved", result.solved)
+        .Number("pushes", result.counters.pushes)
+        .Number("moves", result.counters.moves)
+        .Number("inlines", result.counters.inlines)
+        .Number("changes", result.counters.changes)
+        .Number("sessions", result.counters.sessions);
+    if (!result.error.empty()) {
+        json.Text("error", result.error);
+    }
+    out << json.Finished() << '\n';
+}
+
+int ReplayGivenMoves(c_TrovaskCollection& collection, int32_t number, std::string_view moves,
+                     std::ostream& out) {
+    const r_ReplayResult result =
+        ReplayOnLevel(*collection.levels[static_cast<size_t>(number - 1)], number, moves);
+    WriteReplay(out, number, std::nullopt, result);
+    return result.solved ? CLI_ALL_WELL : CLI_LEVEL_FAILED;
+}
+
+int ReplayStoredSolutions(c_TrovaskCollection& collection, std::optional<int32_t> onlyLevel,
+                          std::string_view path, std::ostream& out, std::ostream& err) {
+    int status = CLI_ALL_WELL;
+    bool anySolution = false;
+    for (int32_t number = 1; number <= collection.SlotCount(); ++number) {
+        if (onlyLevel && number != *onlyLevel) {
+            continue;
+        }
+        c_SqrTrovaskLevel& level = *collection.levels[static_cast<size_t>(number - 1)];
+        for (size_t solution = 0; solution < level.solutionTexts.size(); ++solution) {
+            anySolution = true;
+            const r_ReplayResult result =
+                ReplayOnLevel(level, number, level.solutionTexts[solution]);
+            WriteReplay(out, number, level.solutionLines[solution], result);
+            if (!result.solved) {
+                status = CLI_LEVEL_FAILED;
+            }
+        }
+    }
+    if (!anySolution) {
+        err << "drevalon-cli: " << path << ": no solution to replay\n";
+        return CLI_LEVEL_FAILED;
+    }
+    return status;
+}
+
+int Replay(std::span<const std::string_view> words, std::ostream& out, std::ostream& err) {
+    const r_ParsedReplay parsed = ParseReplay(words);
+    if (!parsed.problem.empty()) {
+        return Usage(err, parsed.problem);
+    }
+    const r_ReplayArguments& arguments = parsed.arguments;
+    std::optional<std::string> movesFromFile;
+    if (arguments.movesFile) {
+        movesFromFile = ReadMovesFile(*arguments.movesFile);
+        if (!movesFromFile) {
+            CannotOpen(err, *arguments.movesFile);
+            return CLI_USAGE_ERROR;
+        }
+    }
+    const std::unique_ptr<c_TrovaskCollection> collection =
+        ReadCollectionFile(arguments.file, {true, true}, err);
+    if (!collection) {
+        return CLI_USAGE_ERROR;
+    }
+    if (ReportIfEmpty(*collection, arguments.file, err)) {
+        return CLI_LEVEL_FAILED;
+    }
+    if (arguments.level && *arguments.level > collection->SlotCount()) {
+        err << "drevalon-cli: " << arguments.file << " has no level " << *arguments.level << "\n";
+        return CLI_USAGE_ERROR;
+    }
+    if (movesFromFile) {
+        return ReplayGivenMoves(*collection, arguments.level.value_or(1), *movesFromFile, out);
+    }
+    if (arguments.moves) {
+        return ReplayGivenMoves(*collection, arguments.level.value_or(1), *arguments.moves, out);
+    }
+    return ReplayStoredSolutions(*collection, arguments.level, arguments.file, out, err);
+}
+
+} // namespace
+
+int RunCli(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
+    if (arguments.empty()) {
+        return Usage(err, "a verb is needed");
+    }
+    const std::string_view verb = arguments.front();
+    const std::span<const std::string_view> rest = arguments.subspan(1);
+    if (verb == "levels") {
+        return ListLevels(rest, out, err);
+    }
+    if (verb == "replay") {
+        return Replay(rest, out, err);
+    }
+    if (verb == "help" || verb == "--help") {
+        out << USAGE;
+        return CLI_ALL_WELL;
+    }
+    return Usage(err, "unknown verb " + std::string(verb));
+}
