@@ -1,0 +1,303 @@
+#pragma once
+
+#include "core/play_state.h"
+#include "input/commands.h"
+#include "input/option_reader.h"
+#include "input/settings_store.h"
+#include "shell/collection_adapters.h"
+#include "shell/command_line.h"
+#include "shell/platform.h"
+#include "shell/settings_lists.h"
+#include "storage/collection_opener.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+class c_TrovaskCollection;
+
+// What each timer tick does.
+enum E_ACTION_STATE : int32_t {
+    ACTION_IDLE = 0,          // checks for a solved level
+    ACTION_WALK_PATH = 1,     // walking along a mouse path
+    ACTION_PUSH_PATH = 2,     // pushing a box along a mouse path
+    ACTION_DRAG = 3,          // dragging with the mouse
+    ACTION_PLAN = 4,          // planned moves (autofill, macro output)
+    ACTION_KEYS = 5,          // the key queue
+    ACTION_UNDO = 6,          // animated undo of one segment
+    ACTION_UNDO_SINGLE = 7,   // one step back
+    ACTION_UNDO_MACRO = 8,    // undo driven by a macro
+    ACTION_UNDO_INSTANT = 9,  // one segment back at once
+    ACTION_REDO = 10,         // animated redo of one segment
+    ACTION_REPLAY = 11,       // the whole replay buffer
+    ACTION_REDO_INSTANT = 12, // the rest of the replay buffer at once
+    ACTION_REDO_SINGLE = 13,  // one step forward
+    ACTION_MACRO_STEP = 14,   // undo-like steps driven by a macro
+    ACTION_FINISH = 15,       // the level has just been solved
+};
+
+// Timer speed indexes with a fixed use; 5 and 6 are further fast periods.
+enum E_SPEED_INDEX : int32_t {
+    SPEED_IDLE = 0,
+    SPEED_PATH = 1,
+    SPEED_UNDO = 2,
+    SPEED_REDO = 3,
+    SPEED_REPLAY = 4,
+};
+
+// The outcome of the last solve.
+enum E_FINISH_RESULT : int32_t {
+    FINISH_PLAYED = 0,     // the moves were the pasted solution
+    FINISH_STORED = 1,     // stored in the player's database
+    FINISH_NOT_STORED = 2, // solved, but not stored
+    FINISH_SAVING_OFF = 3, // the player preserves no solutions
+};
+
+enum class E_COUNTER : uint8_t { pushes, moves, inlines, changes, sessions };
+inline constexpr size_t COUNTER_COUNT = 5;
+
+// Where a play-to action stops: when the counter reaches the value.
+struct r_PlayToTarget {
+    E_COUNTER counter = E_COUNTER::moves;
+    uint32_t value = 0;
+};
+
+inline constexpr int32_t BOOKMARK_COUNT = 10;
+
+struct r_Bookmark {
+    int32_t levelNumber = 0; // 1-based; 0 for an empty slot
+    std::shared_ptr<c_TrovaskCollection> collection;
+    r_CollectionSource source; // how to open the collection again
+};
+
+// Window states the commands switch and the painter and the window show.
+struct r_DisplayFlags {
+    bool instantMove = false; // the "IM" button
+    bool recordMode = false;  // frames are recorded
+    bool fullMode = false;    // frames show the whole window
+    bool fullScreen = false;
+    bool stayOnTop = false;
+    bool statusRow = true;
+    bool pushHints = false;          // "ShowPushHints"
+    bool movableOverlay = false;     // boxes that cannot be pushed are marked
+    bool untouchedMarking = false;   // boxes never pushed are marked, permanently
+    bool untouchedTemporary = false; // the same until the next level load
+};
+
+// The main controller: holds the current collection, the level in play with its history and
+// replay buffer, the settings and the display modes; runs start-up and shutdown; executes every
+// command; and drives every animation from the one window timer. It reaches the window only
+// through the platform.
+class c_MainController {
+public:
+    explicit c_MainController(c_Platform& platform);
+    ~c_MainController();
+    c_MainController(const c_MainController&) = delete;
+    c_MainController& operator=(const c_MainController&) = delete;
+
+    // Reads the settings, opens the last collection at the last level (or the collection file
+    // of the command line), restores autosaved moves and starts the timer.
+    bool Start(std::string_view programFolder, std::string_view commandLine);
+    // Saves the level number, autosaved moves, history lists and window rectangle, stops the
+    // timer and closes the settings store.
+    void Shutdown();
+
+    void Execute(E_COMMAND command, int16_t parameter);
+    // One step of the action in progress; called by the window timer.
+    void Tick();
+
+    // Enters an action state. Moves of another level waiting in the replay buffer are dropped
+    // when an action starts, unless keepRedo.
+    void SetActionState(int32_t state, bool keepRedo = false);
+    // Runs the timer at the period of the speed index unless that index runs already.
+    void SetSpeedIndex(int32_t index, bool force = false);
+    // Recomputes the speed-up from Ctrl and Shift; the window calls it on every key press and
+    // release, and with no keys when it is deactivated.
+    void SetSpeedUp(c_Platform::r_Modifiers modifiers);
+
+    void RefreshTitle();
+    // Rewrites the counter fields whose value changed since they were last shown, or all.
+    void RefreshCounters(bool force);
+    void RefreshSolutionField();
+
+    // Opens a collection file at its first level (relative paths lie in the program folder);
+    // with an empty path the user chooses the file. False when nothing was opened.
+    bool OpenCollectionFile(const std::string& path);
+
+    // Loads level index (0-based) of the current collection; false without a collection or
+    // when the player keeps the level in progress.
+    bool LoadLevel(int32_t index);
+    // Asks before a level with moves is left; true when it may be left.
+    bool ConfirmAbandon();
+    // Loads the current level again with its moves in the replay buffer, so that redo plays
+    // them again.
+    void Reload();
+    // The level number the user sees: a positive number in the level field, else the loaded
+    // level's number (written back into the field when asked); 0 without a level.
+    int32_t CurrentLevelNumber(bool writeBack = false);
+
+    void SetPlayToTarget(const r_PlayToTarget& target) { playTo_ = target; }
+    void ClearPlayToTarget() { playTo_.reset(); }
+
+    int32_t ActionState() const { return actionState_; }
+    bool Finishing() const { return actionState_ == ACTION_FINISH; }
+    int32_t RunningSpeedIndex() const { return runningSpeedIndex_; }
+    int32_t ActionSpeedIndex() const { return actionSpeedIndex_; }
+    int32_t SpeedUpDivisor() const { return speedUpDivisor_; }
+    int32_t FinishResult() const { return finishResult_; }
+    // Advances every tick of the finish while the finish is animated (0..3).
+    int32_t FinishPhase() const { return finishPhase_; }
+    int32_t ReplayLevelTag() const { return replayLevelTag_; }
+
+    const c_PlayState& Play() const { return play_; }
+    const std::string& KeyQueue() const { return keyQueue_; }
+    const std::shared_ptr<c_TrovaskCollection>& Collection() const { return collection_; }
+    // 0-based index of the loaded level; -1 when none is loaded.
+    int32_t LoadedLevelIndex() const { return loadedIndex_; }
+
+    const r_DisplayFlags& Flags() const { return flags_; }
+    int32_t RulerMode() const { return rulerMode_; }
+    int32_t CopyMovesFormat() const { return copyMovesFormat_; }
+    E_FRAME_FORMAT FrameFormat() const { return frameFormat_; }
+    // The "BoxHint" display level: the option, raised by 2 while the movable overlay is on.
+    int32_t BoxHintLevel();
+    const r_Bookmark& Bookmark(int32_t slot) const {
+        return bookmarks_.at(static_cast<size_t>(slot));
+    }
+
+    const std::vector<std::string>& RecentCollections() const { return recentCollections_; }
+    const std::vector<std::string>& RecentPlayers() const { return recentPlayers_; }
+    const t_SkinSlotFiles& SkinFiles() const { return skinFiles_; }
+    int32_t SkinSlot() const { return skinSlot_; }
+    int32_t MinResizableSkin() const { return minResizableSkin_; }
+    const std::string& ProgramFolder() const { return programFolder_; }
+    const std::string& PastedDir() const { return pastedDir_; }
+    const std::string& PastedFile() const { return pastedFile_; }
+
+    c_SettingsStore& Settings() { return store_; }
+    c_OptionReader& Options() { return options_; }
+
+private:
+    // Start-up steps.
+    void ReadSkinSettings();
+    void ReadHistoryLists();
+    void FillCombos();
+    void ApplyPlayerOptions();
+    void PlaceWindow();
+    void ApplyCommandLineOptions(const r_CommandLine& line);
+    void ReadPasteDestinations();
+    std::string MovedPathSetting(std::string_view oldName, std::string_view name,
+                                 std::string_view defaultFile);
+    // Opens the collection of the last session; true when the pasted text of that session was
+    // the collection.
+    bool OpenLastCollection();
+    bool OpenPastedCollection(int32_t levelIndex);
+    void RestoreAutoSavedMoves();
+    void LeadToCollectionSelection();
+
+    // Shutdown steps.
+    void AutoSaveMoves();
+    void SaveWindowPlacement();
+    void SavePlayerOptions();
+
+    // Collections and levels.
+    bool OpenCollection(r_OpenCollectionRequest request);
+    // Load level; carryMoves: the moves of the level left become the replay buffer; keptCells:
+    // the position of the level left, whose untouched and unused marks carry over.
+    bool LoadLevelKeeping(int32_t index, bool carryMoves, const std::vector<uint8_t>* keptCells);
+    void ReloadKeeping(const std::vector<uint8_t>* keptCells);
+    void StepToLevelKind(char kind, int32_t step);
+    bool StopsStepSearch(char kind, int32_t index) const;
+    void SetBookmark(int32_t slot);
+    void GotoBookmark(int32_t slot);
+    void ReloadAndMark(int16_t parameter);
+    // The moves of the level in play order: the history, then the replay buffer when it
+    // belongs to this level.
+    std::string MoveRecord() const;
+    bool HasMovesToRedo() const;
+
+    // Commands.
+    void Move(int16_t parameter);
+    void Undo(int16_t parameter);
+    void Redo(int16_t parameter);
+    void RedoStep();
+    void JumpEnd(int16_t parameter);
+    bool SwitchFlag(bool& flag, int16_t parameter);
+    void Ruler(int16_t parameter);
+    void ChooseCopyMovesFormat(int16_t parameter);
+    void ShowStatusRow(int16_t parameter);
+    void OpenHelp(std::string_view topic, bool englishFallback);
+
+    // Timer.
+    enum class E_STEP_OUTCOME { next, pause, ended };
+    void IdleTick();
+    void FinishTick();
+    void PlaySteps(bool instant);
+    E_STEP_OUTCOME PlayOneStep(r_StepRun& run);
+    E_STEP_OUTCOME PlayKeyQueueStep();
+    E_STEP_OUTCOME UndoOneStep();
+    E_STEP_OUTCOME RedoOneStep(r_StepRun& run);
+    bool ReachedPlayToTarget();
+    uint32_t CounterValue(E_COUNTER counter);
+    bool InstantMode() const;
+    bool SingleStepInEffect();
+    void RequestImmediateTick();
+    void SolvedHandling();
+    void EndAction();
+
+    std::string Text(int32_t textId, std::string_view defaultText);
+    int32_t Option(TrovaskOptions::IntOptions option);
+    bool OptionOn(TrovaskOptions::IntOptions option);
+
+    c_Platform& platform_;
+    c_SettingsStore store_;
+    c_OptionReader options_{store_};
+    c_PlatformCollectionUser user_{platform_};
+    c_StoreCollectionSettings collectionSettings_{store_};
+    std::unique_ptr<c_CollectionOpener> opener_;
+    std::string programFolder_;
+
+    std::shared_ptr<c_TrovaskCollection> collection_;
+    int32_t loadedIndex_ = -1;
+    c_PlayState play_;
+    std::string keyQueue_;
+    int32_t replayLevelTag_ = -1;
+    bool warningSuppressed_ = false;
+    bool lookedUp_ = false;
+
+    int32_t actionState_ = ACTION_IDLE;
+    int32_t runningSpeedIndex_ = SPEED_IDLE;
+    bool timerImmediate_ = false; // the timer ticks as fast as it can until a period is set
+    int32_t actionSpeedIndex_ = SPEED_IDLE;
+    int32_t speedUpDivisor_ = 1;
+    int32_t finishResult_ = FINISH_NOT_STORED;
+    int32_t finishPhase_ = 0;
+    std::optional<r_PlayToTarget> playTo_;
+
+    std::optional<std::array<uint32_t, COUNTER_COUNT>> shownCounters_;
+    std::array<std::string, COUNTER_COUNT> counterLabels_;
+    int32_t titleUntouched_ = -1;
+    int32_t titleUnused_ = -1;
+
+    std::array<r_Bookmark, BOOKMARK_COUNT> bookmarks_;
+    std::vector<std::string> recentCollections_;
+    std::vector<std::string> recentPlayers_;
+    t_SkinSlotFiles skinFiles_;
+    int32_t skinSlot_ = 6;
+    int32_t skinIndex_ = -1;
+    int32_t minResizableSkin_ = 8;
+    std::string bmpPath_;
+    std::string pastedDir_;
+    std::string pastedFile_;
+
+    r_DisplayFlags flags_;
+    int32_t rulerMode_ = 0;
+    int32_t copyMovesFormat_ = 0;
+    int32_t userToolBar_ = -1;
+    E_FRAME_FORMAT frameFormat_ = E_FRAME_FORMAT::png;
+    bool started_ = false;
+};

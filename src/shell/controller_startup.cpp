@@ -1,0 +1,236 @@
+#include "core/move_letters.h"
+#include "shell/controller.h"
+#include "shell/setting_names.h"
+#include "shell/window_placement.h"
+#include "storage/collection.h"
+
+#include <algorithm>
+
+using namespace TrovaskOptions;
+
+namespace {
+
+constexpr int32_t DEFAULT_MIN_RESIZABLE_SKIN = 8;
+constexpr int32_t LOWEST_MIN_RESIZABLE_SKIN = 4;
+constexpr int32_t DEFAULT_SKIN_SLOT = 6;
+
+constexpr std::string_view DEFAULT_COLLECTION = "OriginalRemixed.xsb";
+constexpr std::string_view DEFAULT_PASTE_FOLDER = "PastedSolutionsDir";
+constexpr std::string_view DEFAULT_PASTE_FILE = "PastedSolutions.txt";
+
+constexpr c_Platform::r_Rect DEFAULT_WINDOW = {10, 10, 630, 470};
+
+// Counter labels: text identifiers and built-in texts.
+constexpr int32_t TEXT_FIRST_COUNTER_LABEL = 108;
+constexpr std::array<std::string_view, COUNTER_COUNT> COUNTER_LABELS = {
+    "Pushes", "Moves", "Inlines", "Changes", "Sessions"};
+
+// The special entries that follow the recent entries of the two combos.
+constexpr int32_t TEXT_SELECT_ENTRY = 23;
+constexpr int32_t TEXT_VALIDATE_ENTRY = 24;
+constexpr int32_t TEXT_SORT_ENTRY = 25;
+
+std::string FolderWithSeparator(std::string_view folder) {
+    std::string text(folder);
+    if (!text.empty() && text.back() != '/' && text.back() != '\\') {
+        text += '/';
+    }
+    return text;
+}
+
+} // namespace
+
+bool c_MainController::Start(std::string_view programFolder, std::string_view commandLine) {
+    programFolder_ = FolderWithSeparator(programFolder);
+    store_.Open(platform_.CreateSettingsBackend(), programFolder_);
+    opener_ = std::make_unique<c_CollectionOpener>(user_, collectionSettings_, programFolder_);
+
+    ReadSkinSettings();
+    for (size_t i = 0; i < COUNTER_COUNT; ++i) {
+        counterLabels_[i] =
+            Text(TEXT_FIRST_COUNTER_LABEL + static_cast<int32_t>(i), COUNTER_LABELS[i]);
+    }
+    ReadHistoryLists();
+    FillCombos();
+    ApplyPlayerOptions();
+    SetSpeedIndex(SPEED_REDO, true);
+    PlaceWindow();
+
+    const r_CommandLine line = ParseCommandLine(commandLine);
+    ApplyCommandLineOptions(line);
+    bool opened = false;
+    if (!line.collectionFile.empty()) {
+        r_OpenCollectionRequest request;
+        request.path = line.collectionFile;
+        opened = OpenCollection(std::move(request));
+        if (opened) {
+            store_.deleteString(SETTING_LEVEL_PASTE);
+        }
+    }
+
+    bmpPath_ = store_.readString(SETTING_SCREENSHOT_FOLDER, "");
+    ReadPasteDestinations();
+    const bool pastedUsed = !opened && OpenLastCollection();
+
+    if (collection_) {
+        RestoreAutoSavedMoves();
+        if (!pastedUsed) {
+            store_.deleteString(SETTING_LEVEL_PASTE);
+        }
+    } else {
+        LeadToCollectionSelection();
+    }
+
+    if (flags_.stayOnTop) {
+        platform_.SetTopMost(true);
+    }
+    RefreshTitle();
+    RefreshCounters(true);
+    started_ = true;
+    return true;
+}
+
+void c_MainController::ReadSkinSettings() {
+    minResizableSkin_ =
+        std::max(store_.readInt(SETTING_MIN_RESIZABLE_SKIN).value_or(DEFAULT_MIN_RESIZABLE_SKIN),
+                 LOWEST_MIN_RESIZABLE_SKIN);
+    skinFiles_ = ReadSkinSlotFiles(store_, programFolder_);
+}
+
+void c_MainController::ReadHistoryLists() {
+    recentCollections_ = ReadRecentList(store_, RECENT_COLLECTION_PREFIX, MAX_RECENT_COLLECTIONS);
+    recentPlayers_ =
+        WithoutRepeats(ReadRecentList(store_, RECENT_PLAYER_PREFIX, MAX_RECENT_PLAYERS));
+}
+
+void c_MainController::FillCombos() {
+    const std::string select = Text(TEXT_SELECT_ENTRY, "*** select ***");
+    const std::string validate = Text(TEXT_VALIDATE_ENTRY, "*** validate ***");
+
+    std::vector<std::string> collections = recentCollections_;
+    collections.insert(collections.end(),
+                       {select, validate, Text(TEXT_SORT_ENTRY, "*** sort ***")});
+    platform_.FillCombo(c_Platform::E_COMBO::collection, collections);
+
+    std::vector<std::string> players = recentPlayers_;
+    players.insert(players.end(), {select, validate});
+    platform_.FillCombo(c_Platform::E_COMBO::player, players);
+}
+
+// The window states kept among the player's options (read from the global store while no
+// player is open).
+void c_MainController::ApplyPlayerOptions() {
+    flags_.instantMove = OptionOn(ioIMstate);
+    flags_.fullMode = OptionOn(ioFullMode);
+    flags_.recordMode = OptionOn(ioRecordMode);
+    flags_.pushHints = OptionOn(ioShowPushHints);
+    flags_.stayOnTop = OptionOn(ioStayOnTop);
+    userToolBar_ = Option(ioShowUserTB);
+    const int32_t ruler = Option(ioShowRuler);
+    rulerMode_ = ruler == 1 || ruler == 2 ? ruler : 0;
+
+    skinIndex_ = store_.readInt(SETTING_SKIN_INDEX).value_or(-1);
+    skinSlot_ = options_.readOption(ioSkin, DEFAULT_SKIN_SLOT);
+    if (skinSlot_ < 1 || skinSlot_ > static_cast<int32_t>(SKIN_SLOT_COUNT)) {
+        skinSlot_ = DEFAULT_SKIN_SLOT;
+    }
+}
+
+void c_MainController::PlaceWindow() {
+    const c_Platform::r_Rect stored = {
+        store_.readInt(SETTING_WINDOW_LEFT).value_or(DEFAULT_WINDOW.left),
+        store_.readInt(SETTING_WINDOW_TOP).value_or(DEFAULT_WINDOW.top),
+        store_.readInt(SETTING_WINDOW_RIGHT).value_or(DEFAULT_WINDOW.right),
+        store_.readInt(SETTING_WINDOW_BOTTOM).value_or(DEFAULT_WINDOW.bottom)};
+    const std::optional<c_Platform::r_Rect> work = platform_.WorkArea(stored);
+    c_Platform::r_Placement placement;
+    placement.normal = work ? FitToWorkArea(stored, *work) : DEFAULT_WINDOW;
+    placement.maximised = store_.readInt(SETTING_MAXIMISED).value_or(0) != 0;
+    platform_.SetWindowPlacement(placement);
+}
+
+void c_MainController::ApplyCommandLineOptions(const r_CommandLine& line) {
+    if (line.recordMode) {
+        flags_.recordMode = *line.recordMode;
+    }
+    if (line.frameFormat) {
+        frameFormat_ = *line.frameFormat;
+    }
+    if (line.fullMode) {
+        flags_.fullMode = *line.fullMode;
+    }
+}
+
+void c_MainController::ReadPasteDestinations() {
+    pastedDir_ =
+        MovedPathSetting(SETTING_OLD_PASTE_FOLDER, SETTING_PASTE_FOLDER, DEFAULT_PASTE_FOLDER);
+    pastedFile_ = MovedPathSetting(SETTING_OLD_PASTE_FILE, SETTING_PASTE_FILE, DEFAULT_PASTE_FILE);
+}
+
+// A value stored under its older name moves to the new name, made absolute on the way.
+std::string c_MainController::MovedPathSetting(std::string_view oldName, std::string_view name,
+                                               std::string_view defaultFile) {
+    if (std::optional<std::string> old = store_.readString(oldName)) {
+        store_.deleteString(oldName);
+        std::string path = AbsolutePath(programFolder_, *old);
+        store_.writeString(name, path);
+        return path;
+    }
+    return store_.readString(name, programFolder_ + std::string(defaultFile));
+}
+
+bool c_MainController::OpenLastCollection() {
+    const std::string file = store_.readString(SETTING_COLLECTION_FILE, DEFAULT_COLLECTION);
+    const int32_t levelIndex = store_.readInt(SETTING_LEVEL_NUMBER).value_or(1) - 1;
+    if (file.empty()) {
+        return OpenPastedCollection(levelIndex);
+    }
+    r_OpenCollectionRequest request;
+    request.path = file;
+    request.levelIndex = levelIndex;
+    OpenCollection(std::move(request));
+    return false;
+}
+
+// The pasted text of the last session is read under a guard: a start that does not come back
+// from reading it leaves "normalLoad" at 0, and the next start skips the text once.
+bool c_MainController::OpenPastedCollection(int32_t levelIndex) {
+    if (store_.readInt(SETTING_NORMAL_LOAD) == 0) {
+        store_.writeInt(SETTING_NORMAL_LOAD, 1);
+        return false;
+    }
+    store_.writeInt(SETTING_NORMAL_LOAD, 0);
+    bool opened = false;
+    if (std::optional<std::string> text = store_.readString(SETTING_LEVEL_PASTE)) {
+        r_OpenCollectionRequest request;
+        request.pastedText = std::move(*text);
+        request.levelIndex = levelIndex;
+        opened = OpenCollection(std::move(request));
+    }
+    store_.writeInt(SETTING_NORMAL_LOAD, 1);
+    return opened;
+}
+
+void c_MainController::RestoreAutoSavedMoves() {
+    const std::optional<std::string> saved = store_.readString(SETTING_AUTOSAVED);
+    store_.deleteString(SETTING_AUTOSAVED);
+    if (!saved || saved->empty() || saved->size() > MAX_HISTORY_MOVES || play_.Level() == nullptr) {
+        return;
+    }
+    play_.RedoStack().assign(saved->rbegin(), saved->rend());
+    replayLevelTag_ = -1;
+    SetActionState(ACTION_REPLAY);
+    actionSpeedIndex_ = SPEED_REDO;
+}
+
+// Without a collection the user is asked for one. The values that named the failed collection
+// go first, so that a collection chosen now is the one remembered.
+void c_MainController::LeadToCollectionSelection() {
+    store_.deleteString(SETTING_AUTOSAVED);
+    store_.deleteString(SETTING_LEVEL_PASTE);
+    store_.deleteString(SETTING_COLLECTION_FILE);
+    platform_.SelectComboEntry(c_Platform::E_COMBO::collection,
+                               static_cast<int32_t>(recentCollections_.size()));
+    OpenCollection({});
+    platform_.SelectComboEntry(c_Platform::E_COMBO::collection, -1);
+}

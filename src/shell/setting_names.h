@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string_view>
+
+// Values of the global settings store that the controller reads at start-up and writes at
+// shutdown.
+inline constexpr std::string_view SETTING_LEVEL_NUMBER = "levelNo";
+inline constexpr std::string_view SETTING_SKIN = "skin";
+inline constexpr std::string_view SETTING_SKIN_INDEX = "skinNdx";
+inline constexpr std::string_view SETTING_MAXIMISED = "zoom";
+inline constexpr std::string_view SETTING_WINDOW_LEFT = "dialogL";
+inline constexpr std::string_view SETTING_WINDOW_TOP = "dialogT";
+inline constexpr std::string_view SETTING_WINDOW_RIGHT = "dialogR";
+inline constexpr std::string_view SETTING_WINDOW_BOTTOM = "dialogB";
+inline constexpr std::string_view SETTING_AUTOSAVED = "AutoSaved";
+inline constexpr std::string_view SETTING_SCREENSHOT_FOLDER = "BMPpath";
+inline constexpr std::string_view SETTING_NORMAL_LOAD = "normalLoad";
+inline constexpr std::string_view SETTING_MIN_RESIZABLE_SKIN = "MinResizableSkin";
+inline constexpr std::string_view SETTING_OLD_PASTE_FOLDER = "PasteDir";
+inline constexpr std::string_view SETTING_PASTE_FOLDER = "PastedDir";
+inline constexpr std::string_view SETTING_OLD_PASTE_FILE = "PasteFile";
+inline constexpr std::string_view SETTING_PASTE_FILE = "PastedFile";

@@ -1,0 +1,155 @@
+#include "shell_test_support.h"
+
+#include <filesystem>
+
+namespace {
+
+using enum E_COMMAND;
+
+class ControllerCommands : public ShellTest {
+protected:
+    void SetUp() override {
+        StartOnTestCollection();
+        RunAction();
+    }
+};
+
+TEST_F(ControllerCommands, SwitchesToggleOnOrOffByTheSignOfTheParameter) {
+    struct r_Case {
+        E_COMMAND command;
+        bool r_DisplayFlags::*flag;
+        bool initial;
+    };
+    const r_Case cases[] = {
+        {showReachable, &r_DisplayFlags::pushHints, false},
+        {showMovable, &r_DisplayFlags::movableOverlay, false},
+        {showNotMoved, &r_DisplayFlags::untouchedMarking, false},
+        {fullscreen, &r_DisplayFlags::fullScreen, false},
+        {statusbar, &r_DisplayFlags::statusRow, true},
+    };
+    // Parameters in turn and the state each leaves, starting from the initial state.
+    const int16_t parameters[] = {0, 0, 1, 1, -1, -5, 7};
+    for (const r_Case& item : cases) {
+        SCOPED_TRACE(static_cast<int>(item.command));
+        bool expected = item.initial;
+        EXPECT_EQ(controller->Flags().*item.flag, expected);
+        for (const int16_t parameter : parameters) {
+            expected = parameter == 0 ? !expected : parameter > 0;
+            Execute(item.command, parameter);
+            EXPECT_EQ(controller->Flags().*item.flag, expected) << parameter;
+        }
+    }
+    EXPECT_TRUE(platform.statusRowShown);
+    Execute(statusbar, -1);
+    EXPECT_FALSE(platform.statusRowShown);
+}
+
+TEST_F(ControllerCommands, MovableOverlayRaisesTheBoxHintLevel) {
+    SetInt("BoxHint", 1);
+    EXPECT_EQ(controller->BoxHintLevel(), 1);
+    Execute(showMovable, 1);
+    EXPECT_EQ(controller->BoxHintLevel(), 3);
+}
+
+TEST_F(ControllerCommands, ChangingTheUntouchedMarkingClearsTheTemporaryOne) {
+    Execute(jumpEnd, 1);
+    EXPECT_TRUE(controller->Flags().untouchedTemporary);
+    Execute(showNotMoved, -1);
+    EXPECT_TRUE(controller->Flags().untouchedTemporary) << "no change, nothing cleared";
+    Execute(showNotMoved, 1);
+    EXPECT_FALSE(controller->Flags().untouchedTemporary);
+}
+
+TEST_F(ControllerCommands, JumpEndTogglesTheTemporaryMarking) {
+    struct r_Case {
+        int16_t parameter;
+        bool before;
+        bool after;
+    };
+    const r_Case cases[] = {
+        {1, false, true}, {1, true, true}, {2, false, true},
+        {2, true, false}, {0, true, true}, {0, false, false},
+    };
+    for (const r_Case& item : cases) {
+        SCOPED_TRACE(testing::Message() << item.parameter << " " << item.before);
+        Execute(jumpEnd, 1);
+        if (!item.before) {
+            Execute(jumpEnd, 2);
+        }
+        ASSERT_EQ(controller->Flags().untouchedTemporary, item.before);
+        Execute(jumpEnd, item.parameter);
+        EXPECT_EQ(controller->Flags().untouchedTemporary, item.after);
+    }
+}
+
+TEST_F(ControllerCommands, RulerModes) {
+    struct r_Case {
+        int32_t from;
+        int16_t parameter;
+        int32_t to;
+    };
+    const r_Case cases[] = {
+        {2, 0, 0}, {0, 1, 1}, {1, 1, 0},  {2, 1, 1},  {0, 2, 2},  {2, 2, 0}, {0, 3, 1},
+        {1, 3, 2}, {2, 3, 0}, {0, -1, 1}, {1, -1, 1}, {0, -2, 2}, {1, 4, 1}, {2, -3, 2},
+    };
+    for (const r_Case& item : cases) {
+        SCOPED_TRACE(testing::Message() << item.from << " " << item.parameter);
+        Execute(ruler, static_cast<int16_t>(-item.from));
+        ASSERT_EQ(controller->RulerMode(), item.from);
+        Execute(ruler, item.parameter);
+        EXPECT_EQ(controller->RulerMode(), item.to);
+    }
+}
+
+TEST_F(ControllerCommands, CopyMovesFormatIsSetFromTheParameterOrCleared) {
+    struct r_Case {
+        int16_t parameter;
+        int32_t format;
+    };
+    const r_Case cases[] = {{0, 0}, {1, 2}, {2, 3}, {3, 1}, {4, 8}, {5, 10}, {7, 9}, {-1, 9}};
+    for (const r_Case& item : cases) {
+        SCOPED_TRACE(item.parameter);
+        Execute(copyMovesFormat, item.parameter);
+        EXPECT_EQ(controller->CopyMovesFormat(), item.format);
+        if (item.format != 0) {
+            Execute(copyMovesFormat, 1);
+            EXPECT_EQ(controller->CopyMovesFormat(), 0) << "a set format is cleared";
+        }
+    }
+}
+
+TEST_F(ControllerCommands, MoveTakesOnlyTheFourDirections) {
+    struct r_Case {
+        int16_t parameter;
+        std::string_view queued;
+    };
+    const r_Case cases[] = {{1, "j"}, {'k', "k"}, {3, "i"}, {'m', "m"},
+                            {5, ""},  {'x', ""},  {0, ""},  {-1, ""}};
+    for (const r_Case& item : cases) {
+        SCOPED_TRACE(item.parameter);
+        controller->LoadLevel(1);
+        Execute(move, item.parameter);
+        EXPECT_EQ(controller->KeyQueue(), item.queued);
+        EXPECT_EQ(controller->ActionState(), item.queued.empty() ? ACTION_IDLE : ACTION_KEYS);
+    }
+}
+
+TEST_F(ControllerCommands, HelpOpensThePageOrReportsItsAbsence) {
+    const std::string page = ProgramFolder() + "DrevalonDocs/en/Drevalon.html";
+    Execute(help);
+    EXPECT_TRUE(platform.openedAddresses.empty());
+    EXPECT_TRUE(platform.messages.empty() || platform.messages.back().caption != "No help found!");
+
+    SetInt("ShowHelpErrors", 1);
+    Execute(help);
+    ASSERT_FALSE(platform.messages.empty());
+    EXPECT_EQ(platform.messages.back().text, page);
+    EXPECT_EQ(platform.messages.back().caption, "No help found!");
+
+    std::filesystem::create_directories(folder / "DrevalonDocs/en");
+    WriteProgramFile("DrevalonDocs/en/Drevalon.html", "<html></html>");
+    Execute(help);
+    EXPECT_EQ(platform.openedAddresses, std::vector<std::string>{"file://" + page});
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+#include "shell_test_support.h"
+#include "storage/collection.h"
+
+namespace {
+
+using enum E_COMMAND;
+using E_FIELD = c_Platform::E_FIELD;
+
+struct r_SessionStep {
+    const char* what;
+    E_COMMAND command;
+    int16_t parameter;
+    std::string_view history; // plain letters, separators kept
+    uint32_t pushes;
+    uint32_t moves; // as shown: pushes count as moves too
+    int32_t state;
+    std::string_view solutionField;
+};
+
+constexpr std::string_view NOT_SAVED = " Solution saving is off";
+constexpr std::string_view SOLVED = " Congratulations (but not saved)";
+
+// The corridor: the man walks one step right, then pushes the box twice onto the target.
+// Segments of undo and redo end at the separators that an undo writes into the history.
+constexpr r_SessionStep SESSION[] = {
+    {"walk right", move, 2, "r", 0, 1, ACTION_IDLE, NOT_SAVED},
+    {"push right", move, 'k', "rR", 1, 2, ACTION_IDLE, NOT_SAVED},
+    {"single-step undo", undo, 0, "r", 0, 1, ACTION_IDLE, NOT_SAVED},
+    {"undo the segment back to the start", undo, 1, "", 0, 0, ACTION_IDLE, NOT_SAVED},
+    {"single-step redo", redo, 0, "r", 0, 1, ACTION_IDLE, NOT_SAVED},
+    {"single-step redo over the separator", redo, 0, "r R", 1, 2, ACTION_IDLE, NOT_SAVED},
+    {"undo stops at the separator", undo, 1, "r ", 0, 1, ACTION_IDLE, NOT_SAVED},
+    {"redo the segment", redo, 1, "r R", 1, 2, ACTION_IDLE, NOT_SAVED},
+    {"push onto the target solves", move, 2, "r RR", 2, 3, ACTION_FINISH, SOLVED},
+    {"no moves after the solve", move, 2, "r RR", 2, 3, ACTION_FINISH, SOLVED},
+    {"reload keeps the moves for redo", reloadLevel, 0, "", 0, 0, ACTION_IDLE, NOT_SAVED},
+    {"replay of the whole buffer solves again", redo, 2, "r RR", 2, 3, ACTION_FINISH, SOLVED},
+    {"undo after the solve", undo, 1, "r ", 0, 1, ACTION_IDLE, NOT_SAVED},
+};
+
+class ControllerSession : public ShellTest {};
+
+TEST_F(ControllerSession, PlaysUndoesRedoesReloadsReplaysSolvesAndShutsDown) {
+    StartOnTestCollection();
+    RunAction();
+    EXPECT_EQ(platform.title, "Corridor - Ann");
+    EXPECT_EQ(Field(E_FIELD::levelNumber), "1");
+    EXPECT_EQ(Field(E_FIELD::levelCount), "of 5");
+    EXPECT_EQ(Field(E_FIELD::sessions), "Sessions 0");
+    EXPECT_EQ(Field(E_FIELD::solution), NOT_SAVED);
+
+    for (const r_SessionStep& step : SESSION) {
+        SCOPED_TRACE(step.what);
+        Execute(step.command, step.parameter);
+        RunAction();
+        EXPECT_EQ(History(), step.history);
+        EXPECT_EQ(Field(E_FIELD::pushes), "Pushes " + std::to_string(step.pushes));
+        EXPECT_EQ(Field(E_FIELD::moves), "Moves " + std::to_string(step.moves));
+        EXPECT_EQ(controller->ActionState(), step.state);
+        EXPECT_EQ(Field(E_FIELD::solution), step.solutionField);
+        EXPECT_EQ(platform.title, "Corridor - Ann");
+    }
+    EXPECT_EQ(Field(E_FIELD::inlines), "Inlines 0");
+    EXPECT_EQ(controller->FinishResult(), FINISH_NOT_STORED);
+
+    platform.placement = {{20, 30, 700, 500}, false};
+    controller->Shutdown();
+    EXPECT_EQ(StoredInt("levelNo"), 1);
+    // Every move of the level, the undone ones included, in plain letters without separators.
+    EXPECT_EQ(StoredString("AutoSaved"), "rRR");
+    EXPECT_EQ(StoredInt("dialogL"), 20);
+    EXPECT_EQ(StoredInt("dialogT"), 30);
+    EXPECT_EQ(StoredInt("dialogR"), 700);
+    EXPECT_EQ(StoredInt("dialogB"), 500);
+    EXPECT_EQ(StoredInt("skin"), 6);
+    EXPECT_FALSE(StoredInt("zoom"));
+    EXPECT_FALSE(platform.timerRunning);
+}
+
+TEST_F(ControllerSession, AutoSavedMovesAreReplayedAtTheNextStart) {
+    StartOnTestCollection();
+    Execute(move, 2);
+    Execute(move, 2);
+    RunAction();
+    Restart(TEST_COLLECTION_FILE);
+    EXPECT_EQ(controller->ActionState(), ACTION_REPLAY);
+    EXPECT_FALSE(StoredString("AutoSaved")) << "the value is used once";
+    RunAction();
+    EXPECT_EQ(History(), "rR");
+    EXPECT_EQ(Field(E_FIELD::pushes), "Pushes 1");
+}
+
+TEST_F(ControllerSession, SolvedLevelAndAutoSaveOffStoreNoMoves) {
+    struct r_Case {
+        const char* what;
+        int32_t autoSave;
+        int16_t steps;
+    };
+    const r_Case cases[] = {{"solved", 1, 3}, {"autosave off", 0, 1}};
+    for (const r_Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        platform.registry->strings.clear();
+        SetInt("AutoSave", item.autoSave);
+        controller = std::make_unique<c_MainController>(platform);
+        StartOnTestCollection();
+        for (int16_t i = 0; i < item.steps; ++i) {
+            Execute(move, 2);
+        }
+        RunAction();
+        controller->Shutdown();
+        EXPECT_FALSE(StoredString("AutoSaved"));
+    }
+}
+
+TEST_F(ControllerSession, CounterFieldsAreRewrittenOnlyWhenTheirValueChanges) {
+    StartOnTestCollection();
+    RunAction();
+    platform.fieldWrites.clear();
+    Execute(move, 2);
+    RunAction();
+    std::vector<E_FIELD> written;
+    for (const auto& [field, text] : platform.fieldWrites) {
+        if (field != E_FIELD::solution) {
+            written.push_back(field);
+        }
+    }
+    EXPECT_EQ(written, std::vector<E_FIELD>{E_FIELD::moves});
+
+    platform.fieldWrites.clear();
+    controller->RefreshCounters(true);
+    EXPECT_EQ(platform.fieldWrites.size(), COUNTER_COUNT);
+}
+
+TEST_F(ControllerSession, PushAddsMoveChangesOnlyTheShownMoves) {
+    for (const int32_t pushAddsMove : {0, 1}) {
+        SCOPED_TRACE(pushAddsMove);
+        SetInt("pushAddsMove", pushAddsMove);
+        controller = std::make_unique<c_MainController>(platform);
+        StartOnTestCollection();
+        Execute(move, 2);
+        Execute(move, 2);
+        RunAction();
+        EXPECT_EQ(Field(E_FIELD::moves), pushAddsMove ? "Moves 2" : "Moves 1");
+        EXPECT_EQ(controller->Play().Counters().moves, 1u);
+    }
+}
+
+} // namespace
