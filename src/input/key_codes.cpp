@@ -41,17 +41,6 @@ constexpr r_KeyName fixedKeyNames[] = {
 constexpr int FUNCTION_KEY_COUNT = 24;
 constexpr int NUMPAD_DIGIT_COUNT = 10;
 
-bool isBlank(char ch) {
-    return ch == ' ';
-}
-
-std::size_t skipBlanks(std::string_view text, std::size_t at) {
-    while (at < text.size() && isBlank(text[at])) {
-        ++at;
-    }
-    return at;
-}
-
 bool isQuote(char ch) {
     return ch == '\'' || ch == '`' || ch == '"';
 }
@@ -117,9 +106,9 @@ void readModifiers(std::string_view text, r_KeyRead& read) {
             return;
         }
         read.code |= bit;
-        read.length = skipBlanks(text, read.length + length);
+        read.length = SkipBlanks(text, read.length + length);
         if (read.length < text.size() && (text[read.length] == '-' || text[read.length] == '+')) {
-            read.length = skipBlanks(text, read.length + 1);
+            read.length = SkipBlanks(text, read.length + 1);
         }
     }
 }
@@ -191,6 +180,13 @@ std::string decimal(uint32_t value) {
 }
 
 } // namespace
+
+std::size_t SkipBlanks(std::string_view text, std::size_t at) {
+    while (at < text.size() && text[at] == ' ') {
+        ++at;
+    }
+    return at;
+}
 
 std::span<const r_Modifier> Modifiers() {
     return modifierTable;
@@ -295,10 +291,10 @@ std::string KeyCodeText(uint32_t code) {
 }
 
 std::optional<uint32_t> KeyCodeFromText(std::string_view text) {
-    const std::size_t start = skipBlanks(text, 0);
+    const std::size_t start = SkipBlanks(text, 0);
     const r_KeyRead read = ReadKey(text.substr(start));
     const bool clean = read.errors[0] == E_KEY_FILE_ERROR::none;
-    if (read.code == 0 || !clean || skipBlanks(text, start + read.length) != text.size()) {
+    if (read.code == 0 || !clean || SkipBlanks(text, start + read.length) != text.size()) {
         return std::nullopt;
     }
     return read.code;

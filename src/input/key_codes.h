@@ -79,6 +79,10 @@ enum class E_KEY_FILE_ERROR : int32_t {
     extraGarbage = 7,
 };
 
+// The position of the first character at or after `at` that is not a blank. Blanks (spaces, not
+// tabs) separate the words of a key text and of a key-mapping line.
+std::size_t SkipBlanks(std::string_view text, std::size_t at);
+
 // A key read from the start of a text by ReadKey.
 struct r_KeyRead {
     // The key code with the repairs of the errors applied; 0 when no key was found.
@@ -99,7 +103,7 @@ r_KeyRead ReadKey(std::string_view text);
 // name, a printable character quoted, otherwise the decimal code (which ReadKey reads back).
 std::string KeyText(uint32_t code);
 
-// The whole key as text, the modifiers joined with '+' ("Ctrl+Shift+F3", "Key+'a'"); ReadKey
+// The whole key as text, the modifiers joined with '+' ("Ctrl+Shift+F3", "key+'a'"); ReadKey
 // reads it back to the same code.
 std::string KeyCodeText(uint32_t code);
 

@@ -38,13 +38,6 @@ std::string_view trimBlanksAndTabs(std::string_view text) {
     return text;
 }
 
-std::string_view skipBlanks(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') {
-        text.remove_prefix(1);
-    }
-    return text;
-}
-
 bool isComment(std::string_view text) {
     return !text.empty() && text.front() == '#';
 }
@@ -101,16 +94,26 @@ void appendKeyLine(std::string& out, uint32_t code, const r_KeyMapping& mapping)
     out += LINE_END;
 }
 
-} // namespace
+// Reads a key-mapping file line by line into a map of its own.
+class c_KeyFileParser {
+public:
+    explicit c_KeyFileParser(c_KeyFileErrorHandler& errors) : errors(errors) {}
 
-std::span<const r_KeyFileErrorInfo> KeyFileErrors() {
-    return errorTable;
-}
+    // Parses the next line (without its line end). False once the user cancelled.
+    bool ParseLine(std::string_view line);
 
-const r_KeyFileErrorInfo& KeyFileErrorInfo(E_KEY_FILE_ERROR error) {
-    const auto number = static_cast<std::size_t>(error);
-    return errorTable[std::clamp<std::size_t>(number, 1, errorTable.size()) - 1];
-}
+    const c_KeyMap& Result() const { return map; }
+
+private:
+    // Reports an error of the current line; false when the user cancelled.
+    bool report(E_KEY_FILE_ERROR error);
+
+    c_KeyFileErrorHandler& errors;
+    c_KeyMap map;
+    int32_t lineNumber = 0;
+    bool lineReported = false;
+    bool cancelled = false;
+};
 
 bool c_KeyFileParser::report(E_KEY_FILE_ERROR error) {
     lineReported = true;
@@ -136,7 +139,7 @@ bool c_KeyFileParser::ParseLine(std::string_view line) {
             return false;
         }
     }
-    std::string_view rest = skipBlanks(line.substr(key.length));
+    std::string_view rest = line.substr(SkipBlanks(line, key.length));
     if (key.code == 0) {
         return lineReported || report(keyNotSpecified);
     }
@@ -145,12 +148,12 @@ bool c_KeyFileParser::ParseLine(std::string_view line) {
     if (command == E_COMMAND::none) {
         return lineReported || report(invalidCommand);
     }
-    rest = skipBlanks(rest.substr(keywordLength));
+    rest = rest.substr(SkipBlanks(rest, keywordLength));
     int16_t parameter = 0;
     if (!rest.empty() && !isComment(rest)) {
         const std::size_t length = readParameter(rest, parameter);
         if (length != 0) {
-            rest = skipBlanks(rest.substr(length));
+            rest = rest.substr(SkipBlanks(rest, length));
         }
     }
     map.add(key.code, command, parameter);
@@ -158,6 +161,17 @@ bool c_KeyFileParser::ParseLine(std::string_view line) {
         return report(extraGarbage);
     }
     return true;
+}
+
+} // namespace
+
+std::span<const r_KeyFileErrorInfo> KeyFileErrors() {
+    return errorTable;
+}
+
+const r_KeyFileErrorInfo& KeyFileErrorInfo(E_KEY_FILE_ERROR error) {
+    const auto number = static_cast<std::size_t>(error);
+    return errorTable[std::clamp<std::size_t>(number, 1, errorTable.size()) - 1];
 }
 
 std::string WriteKeyMapText(const c_KeyMap& map) {

@@ -10,7 +10,7 @@
 #include <string_view>
 
 // The key-mapping exchange file (".trovkeys"): UTF-8 text, one binding a line, e.g.
-//     "     Ctrl      Shift     F3                  useNetSkin          1"
+//     "    Ctrl     Shift     F3                  record              2"
 
 // The message of a key-mapping file error, with "%1%" standing for the line number.
 struct r_KeyFileErrorInfo {
@@ -31,27 +31,6 @@ public:
     virtual ~c_KeyFileErrorHandler() = default;
     // True for OK, false for Cancel.
     virtual bool ContinueAfter(E_KEY_FILE_ERROR error, int32_t lineNumber) = 0;
-};
-
-// Reads a key-mapping file line by line into a map of its own.
-class c_KeyFileParser {
-public:
-    explicit c_KeyFileParser(c_KeyFileErrorHandler& errors) : errors(errors) {}
-
-    // Parses the next line (without its line end). False once the user cancelled.
-    bool ParseLine(std::string_view line);
-
-    const c_KeyMap& Result() const { return map; }
-
-private:
-    // Reports an error of the current line; false when the user cancelled.
-    bool report(E_KEY_FILE_ERROR error);
-
-    c_KeyFileErrorHandler& errors;
-    c_KeyMap map;
-    int32_t lineNumber = 0;
-    bool lineReported = false;
-    bool cancelled = false;
 };
 
 // The file text of a map: byte-order mark, a comment line, one line per binding in map order,

@@ -36,7 +36,6 @@ public:
     // no name has the value (callers write an empty keyword then).
     std::string_view nameOf(int32_t value) const;
 
-    bool ignoresCase() const { return ignoreCase; }
     bool empty() const { return entries.empty(); }
     std::size_t size() const { return entries.size(); }
     // The entries in name order.
