@@ -102,6 +102,9 @@ void c_MainController::Execute(E_COMMAND command, int16_t parameter) {
     case help:
         OpenHelp(MAIN_HELP_TOPIC, false);
         break;
+    case dumpFile:
+        DumpToFile();
+        break;
     case move:
         Move(parameter);
         break;

@@ -231,6 +231,8 @@ private:
     void ChooseCopyMovesFormat(int16_t parameter);
     void ShowStatusRow(int16_t parameter);
     void OpenHelp(std::string_view topic, bool englishFallback);
+    void DumpToFile();
+    std::string DumpSnapshot() const;
 
     // Timer.
     enum class E_STEP_OUTCOME { next, pause, ended };

@@ -153,3 +153,57 @@ TEST_F(ControllerCommands, HelpOpensThePageOrReportsItsAbsence) {
 }
 
 } // namespace
+
+namespace {
+
+uint32_t ReadUInt32(std::string_view bytes, size_t& position) {
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+        value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes.at(position++))) << (8 * i);
+    }
+    return value;
+}
+
+std::string ReadCounted(std::string_view bytes, size_t& position) {
+    const uint32_t size = ReadUInt32(bytes, position);
+    const std::string text(bytes.substr(position, size));
+    position += size;
+    return text;
+}
+
+TEST_F(ControllerCommands, DumpFileHoldsTheStateAndTheMoveBuffers) {
+    Execute(move, 2);
+    Execute(move, 2);
+    RunAction();
+    Execute(undo, 0);
+    RunAction();
+
+    Execute(dumpFile);
+    ASSERT_EQ(platform.fileDialogs.size(), 1u);
+    EXPECT_TRUE(platform.fileDialogs[0].save);
+    EXPECT_EQ(platform.fileDialogs[0].title, "Select file to dump to");
+
+    platform.chosenFiles.push_back(ProgramFolder() + "state");
+    Execute(dumpFile);
+    const std::string bytes = ReadBytes(folder / "state.drevadmp");
+    size_t position = 0;
+    ASSERT_EQ(bytes.substr(0, 22), std::string("Drevalon_1_851_0_2849") + '\0');
+    position = 22;
+    const std::string snapshot = ReadCounted(bytes, position);
+    EXPECT_NE(snapshot.find("actionState=0\n"), std::string::npos);
+    EXPECT_NE(snapshot.find("moves=1\n"), std::string::npos);
+    EXPECT_EQ(ReadCounted(bytes, position), "") << "no reference solution";
+    EXPECT_EQ(ShownHistory(ReadCounted(bytes, position)), "R");
+    EXPECT_EQ(ShownHistory(ReadCounted(bytes, position)), "r");
+    EXPECT_EQ(ReadUInt32(bytes, position), 0u);
+    EXPECT_EQ(position, bytes.size());
+
+    platform.chosenFiles.push_back(ProgramFolder() + "no/such/folder/state.drevadmp");
+    platform.messages.clear();
+    Execute(dumpFile);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text,
+              "Can not write file <" + ProgramFolder() + "no/such/folder/state.drevadmp>");
+}
+
+} // namespace
