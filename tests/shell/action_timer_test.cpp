@@ -300,3 +300,42 @@ TEST_F(ActionTimer, LevelWithoutAPushIsSolvedOnlyWhenAtLeastOnePushIsOff) {
 }
 
 } // namespace
+
+namespace {
+
+class KeySteps : public ShellTest {};
+
+TEST_F(KeySteps, AKeyStepAlongTheRedoPartKeepsItAndAnyOtherStepDropsIt) {
+    struct r_Case {
+        const char* what;
+        int16_t direction;
+        std::string_view history;
+        std::string_view redoLeft; // in play order
+    };
+    const r_Case cases[] = {
+        {"the way of the next redo move", 2, "rR", "R"},
+        {"another way", 1, "rl", ""},
+    };
+    for (const r_Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        controller = std::make_unique<c_MainController>(platform);
+        StartOnTestCollection();
+        for (int i = 0; i < 3; ++i) {
+            Execute(E_COMMAND::move, 2);
+        }
+        RunAction();
+        Execute(E_COMMAND::undo, 1);
+        RunAction();
+        Execute(E_COMMAND::move, 2);
+        RunAction();
+        Execute(E_COMMAND::move, item.direction);
+        RunAction();
+        EXPECT_EQ(History(), item.history);
+        const std::string& redo = controller->Play().RedoStack();
+        std::string left = ShownHistory(std::string(redo.rbegin(), redo.rend()));
+        std::erase(left, ' ');
+        EXPECT_EQ(left, item.redoLeft);
+    }
+}
+
+} // namespace
