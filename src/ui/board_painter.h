@@ -103,6 +103,7 @@ private:
 
     r_CornerShapes shapes_;
     std::vector<uint8_t> shapeWalls_; // the wall and outside cells the shapes were made from
+    std::vector<uint8_t> scratchWalls_;
     int32_t shapeWidth_ = 0;
     uint8_t shapeVariant_ = 0;
 };

@@ -18,8 +18,10 @@ inline constexpr int32_t DEFAULT_SIZE_SETTING = SIZE_SETTING_FIT_LARGE;
 
 // Own cell size from which a skin with setting 3 starts fitted.
 inline constexpr int32_t FIT_LARGE_SKIN_SIZE = 40;
-// Smallest cell size zoom accepts.
+// Smallest and largest cell size drawn; larger settings are cut down, so that a stored value
+// cannot ask for a scaled skin of absurd size.
 inline constexpr int32_t MIN_CELL_SIZE = 4;
+inline constexpr int32_t MAX_CELL_SIZE = 512;
 inline constexpr int32_t DEFAULT_MIN_RESIZABLE_SKIN = 8;
 
 struct r_CellSizeState {
@@ -36,8 +38,8 @@ r_CellSizeState SizeStateForSetting(int32_t setting, int32_t ownSize, bool resiz
 // (own size, no flags).
 r_CellSizeState SizeStateWithoutSlot(int32_t ownSize, bool resizable, bool builtIn);
 
-// The size setting that keeps the state: 1 (-1 sharp) while fitted, else the cell size,
-// negative with sharp scaling (0 or -2 when no size is known).
+// The size setting that keeps the state: 1 (-1 sharp) while fitted, 0 (-2 sharp) at the own
+// size or when no size is known, else the cell size, negative with sharp scaling.
 int32_t SizeSettingOf(const r_CellSizeState& state);
 
 // Zoom by delta pixels; 0 returns to the own size and switches fit off. Changes nothing and

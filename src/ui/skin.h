@@ -92,6 +92,12 @@ public:
     // The skin compiled into the program: 80 x 160 pixels, 16 colours.
     static std::unique_ptr<c_Skin> BuiltIn();
 
+    // Only the factories above make skins.
+    class c_Key {
+        friend class c_Skin;
+        c_Key() = default;
+    };
+    c_Skin(c_Key, const QImage& image);
     c_Skin(const c_Skin&) = delete;
     c_Skin& operator=(const c_Skin&) = delete;
     ~c_Skin();
@@ -110,8 +116,6 @@ public:
     const c_TileSheet& Sheet(int32_t cellSize, bool sharp, E_NET net);
 
 private:
-    explicit c_Skin(QImage image);
-
     struct r_SheetKey {
         int32_t cellSize = 0;
         bool sharp = false;

@@ -98,16 +98,20 @@ private:
         std::unique_ptr<c_Skin> skin;
     };
 
-    r_Slot& SlotAt(int32_t slot);
-    const r_Slot& SlotAt(int32_t slot) const;
+    // Nothing for a number outside 1..7.
+    r_Slot* SlotAt(int32_t slot);
+    const r_Slot* SlotAt(int32_t slot) const;
     std::filesystem::path AbsoluteFile(std::string_view file) const;
     bool LoadSlot(r_Slot& slot);
+    void ReleaseImage(r_Slot& slot);
+    void Select(c_Skin* skin);
     void UseBuiltIn();
     void StoreSizeSetting(c_OptionReader& options, bool globalSkinKey);
 
     std::filesystem::path programFolder_;
     std::array<r_Slot, SKIN_SLOTS> slots_;
     std::unique_ptr<c_Skin> builtIn_;
+    std::unique_ptr<c_Skin> kept_; // a released slot image that is still current
     c_Skin* current_ = nullptr;
     int32_t currentSlot_ = BUILTIN_SKIN_SLOT;
     r_CellSizeState size_;
