@@ -152,7 +152,6 @@ bool c_LevelTextReader::NextLine(r_Line& line) {
 void c_LevelTextReader::StoreRow(r_Board& board, int32_t lineNumber, std::string row,
                                  bool floorOnly, bool hasMan) {
     if (board.state == E_Board::NotStarted) {
-        board = r_Board{};
         board.state = E_Board::Open;
         board.firstLine = lineNumber;
     }
@@ -175,7 +174,7 @@ void c_LevelTextReader::CloseBoard(r_Board& board, bool atEndOfData) {
     board.rows.resize(std::min(board.rows.size(), static_cast<size_t>(board.rowCount)));
     board.provisional = 0;
     if (!atEndOfData && board.rowCount < 3 && !board.hasMan) {
-        board = r_Board{};
+        board.Discard();
         Echo({});
         return;
     }

@@ -53,6 +53,14 @@ private:
         int32_t firstLine = 0;
         int32_t lastRowLine = 0;
         bool hasMan = false;
+
+        // Forgets the board read so far, keeping the room of its rows for the next one.
+        void Discard() {
+            rows.clear();
+            state = E_Board::NotStarted;
+            rowCount = provisional = firstLine = lastRowLine = 0;
+            hasMan = false;
+        }
     };
 
     bool NextLine(r_Line& line);

@@ -12,8 +12,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using collection_test::ALLOCATOR_OVERHEAD;
 using collection_test::Summary;
 using collection_test::SummaryOfText;
+using collection_test::VOLUME_DIVISOR;
 
 namespace {
 
@@ -111,7 +113,7 @@ TEST_F(CollectionBadInput, BinaryFileIsRefusedWithAMessage) {
 // A 200 MB file without a line break behaves like this 20 MB one: read in time proportional to
 // its size, with memory bounded by a small multiple of it, and refused as a board too large.
 TEST_F(CollectionBadInput, HugeLineWithoutLineBreakIsRefusedWithinBoundedMemory) {
-    constexpr size_t SIZE = 20u << 20;
+    constexpr size_t SIZE = (20u << 20) / VOLUME_DIVISOR;
     const r_OpenCollectionRequest request = FileRequest("one-line.xsb", std::string(SIZE, '#'));
     ExpectRefused(request, {"Too large trovask level 1 (lines 1 - 1)", NOT_A_COLLECTION});
 
@@ -122,7 +124,7 @@ TEST_F(CollectionBadInput, HugeLineWithoutLineBreakIsRefusedWithinBoundedMemory)
         ReadCollection(collection, file);
     });
     ASSERT_GE(growth, 0);
-    EXPECT_LT(static_cast<size_t>(growth) * 1024, 6 * SIZE);
+    EXPECT_LT(static_cast<size_t>(growth) * 1024, 6 * SIZE + ALLOCATOR_OVERHEAD);
 }
 
 TEST_F(CollectionBadInput, LevelOfThreeThousandSquaredCellsIsRefusedBySize) {
@@ -141,16 +143,16 @@ TEST_F(CollectionBadInput, LevelOfThreeThousandSquaredCellsIsRefusedBySize) {
 }
 
 TEST_F(CollectionBadInput, MillionDrawingsReadInLinearTime) {
+    const size_t fragments = 1'000'000 / VOLUME_DIVISOR;
     std::string text;
-    text.reserve(11'000'000);
-    for (int fragment = 0; fragment < 1'000'000; ++fragment) {
+    for (size_t fragment = 0; fragment < fragments; ++fragment) {
         text += "####\nnote\n";
     }
     std::string recognised;
     c_TrovaskCollection collection;
     ReadCollectionFromText(collection, text, &recognised);
     EXPECT_TRUE(collection.levels.empty());
-    EXPECT_EQ(recognised.size(), 6'000'000u);
+    EXPECT_EQ(recognised.size(), 6 * fragments);
 
     r_OpenCollectionRequest request;
     request.pastedText = std::move(text);

@@ -9,6 +9,18 @@
 
 namespace collection_test {
 
+// Under the address sanitizer every byte read costs many times more; the tests of large input
+// use a part of it there, enough to show the reading stays linear and bounded.
+// Its allocator also holds some megabytes of its own (shadow memory, freed blocks in quarantine)
+// whatever the input.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr size_t VOLUME_DIVISOR = 20;
+inline constexpr size_t ALLOCATOR_OVERHEAD = 16u << 20;
+#else
+inline constexpr size_t VOLUME_DIVISOR = 1;
+inline constexpr size_t ALLOCATOR_OVERHEAD = 0;
+#endif
+
 inline std::string FixturePath(std::string_view name) {
     return std::string(DREVALON_FIXTURES) + "/collections/" + std::string(name);
 }
