@@ -123,10 +123,13 @@ std::shared_ptr<c_TrovaskCollection> c_CollectionOpener::ReadFile(const std::str
     if (location.is_relative() && !programFolder_.empty()) {
         location = programFolder_ / location;
     }
-    std::error_code error;
     c_DiskFile file;
-    if (std::filesystem::is_directory(location, error) ||
-        !file.Open(location.string(), OPEN_READ)) {
+    auto collection = std::make_shared<c_TrovaskCollection>();
+    if (file.Open(location.string(), OPEN_READ)) {
+        ReadCollection(*collection, file);
+    }
+    // A file that fails part way (a folder, a disk error) would give a collection cut short.
+    if (!file.IsOpen() || file.state == STREAM_SYSTEM_ERROR) {
         if (report) {
             user_.ShowMessage(user_.Text(TEXT_CANT_OPEN_FILE, "Can not open file") + " <" + path +
                                   ">",
@@ -134,8 +137,6 @@ std::shared_ptr<c_TrovaskCollection> c_CollectionOpener::ReadFile(const std::str
         }
         return nullptr;
     }
-    auto collection = std::make_shared<c_TrovaskCollection>();
-    ReadCollection(*collection, file);
     return collection;
 }
 
