@@ -112,9 +112,9 @@ bool BelongsBeforeBoard(std::string_view upperKey) {
            upperKey == "COLLECTION";
 }
 
-// A row as stored: trailing floor removed, so that boards compare by content alone. Rows too
-// wide for any board are cut just past the widest board, which keeps them too wide while
-// bounding the memory a hostile line can take.
+// A row as the board builder takes it: without trailing floor, and never empty. Rows too wide
+// for any board are cut just past the widest board, which keeps them too wide while bounding the
+// memory a hostile line can take.
 std::string StoredRow(std::string_view line, const r_LineScan& scan) {
     if (scan.FloorOnly()) {
         return std::string(EMPTY_ROW);
