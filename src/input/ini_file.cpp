@@ -188,7 +188,7 @@ bool IsIniName(std::string_view name) {
 }
 
 r_IniValues ReadIniValues(c_File& file) {
-    file.flags |= STREAM_DETECT_BOM | STREAM_UNDECIDED_WITHOUT_BOM;
+    file.flags |= STREAM_DETECT_BOM | STREAM_UNDECIDED_WITHOUT_BOM | STREAM_KEEP_LOOKALIKES;
     r_IniValues values;
     std::string line;
     while (!file.AtEnd()) {

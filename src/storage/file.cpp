@@ -200,7 +200,7 @@ bool c_File::ReadLine(std::string* text, int tabSize) {
             text->assign(reinterpret_cast<const char*>(content.data()), content.size());
         }
         ExpandTabs(*text, tabSize);
-        if (encoding >= ENC_UNDECIDED) {
+        if (encoding >= ENC_UNDECIDED && !(flags & STREAM_KEEP_LOOKALIKES)) {
             NormaliseLookalikes(*text);
         }
     }

@@ -24,6 +24,9 @@ enum E_TEXT_ENCODING : int32_t {
 inline constexpr uint8_t STREAM_HANDLE_NOT_OWNED = 0x01;
 inline constexpr uint8_t STREAM_DETECT_BOM = 0x02;
 inline constexpr uint8_t STREAM_UNDECIDED_WITHOUT_BOM = 0x04;
+// Keeps no-break spaces and full-width colons as they are: the program's own files store text
+// that must read back byte for byte.
+inline constexpr uint8_t STREAM_KEEP_LOOKALIKES = 0x08;
 
 // Stream states.
 inline constexpr int32_t STREAM_OK = 0;

@@ -167,6 +167,8 @@ r_IniValues TrickyValues() {
         {"equals", "a=b"},
         {"leading quote", "\"quoted"},
         {"tab", "tab\tend"},
+        {"look-alikes", "Levels\xEF\xBC\x9ASet\xC2\xA0"
+                        "1.xsb"},
         {"Gr\xC3\xB6\xC3\x9F"
          "e",
          "name with umlauts"},
