@@ -1,8 +1,5 @@
-// Benchmark programs are built from their one file each, so the recording window of the shell
-// tests comes in with its source.
-#include "../tests/shell/fake_platform.cpp"
-#include "../tests/shell/fake_platform.h"
 #include "shell/controller.h"
+#include "shell/fake_platform.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
