@@ -194,12 +194,13 @@ void RulerLabelBox(QPainter& painter, const QRect& rect, const QString& text, bo
     }
 }
 
-void PaintRulers(QPainter& painter, const r_BoardView& view, int32_t size,
+void PaintRulers(QPainter& painter, const QRect& clip, const r_BoardView& view, int32_t size,
                  const r_BoardColors& colors) {
     const QRect& area = view.area;
     const QRect top(area.left() + RULER_BAND, area.top(), area.width() - RULER_BAND, RULER_BAND);
     const QRect left(area.left(), area.top() + RULER_BAND, RULER_BAND, area.height() - RULER_BAND);
     const QRect corner(area.topLeft(), QSize(RULER_BAND, RULER_BAND));
+    painter.setClipRect(clip);
     painter.fillRect(top, colors.button);
     painter.fillRect(left, colors.button);
     painter.fillRect(corner, colors.button);
@@ -213,7 +214,7 @@ void PaintRulers(QPainter& painter, const r_BoardView& view, int32_t size,
         return;
     }
     const std::optional<QPoint> mouse = view.mouseCell;
-    painter.setClipRect(top);
+    painter.setClipRect(top & clip);
     for (int32_t column = 1; column < view.level->width - 1; ++column) {
         const QRect label(view.origin.x() + (column - 1) * size, area.top(), size, RULER_BAND);
         if (label.intersects(top)) {
@@ -222,7 +223,7 @@ void PaintRulers(QPainter& painter, const r_BoardView& view, int32_t size,
                           mouse && mouse->x() == column, colors);
         }
     }
-    painter.setClipRect(left);
+    painter.setClipRect(left & clip);
     for (int32_t row = 1; row < view.level->height - 1; ++row) {
         const QRect label(area.left(), view.origin.y() + (row - 1) * size, RULER_BAND, size);
         if (label.intersects(left)) {
@@ -435,8 +436,7 @@ bool c_BoardPainter::Paint(QImage& target, const QRect& dirty, const r_BoardView
         painter.setClipping(false);
     }
     if (ruler && !cellsArea.contains(clip)) {
-        painter.setClipRect(clip);
-        PaintRulers(painter, view, size, style.colors);
+        PaintRulers(painter, clip, view, size, style.colors);
     }
     return true;
 }
