@@ -1,0 +1,497 @@
+#include "app/trovask_dlg.h"
+
+#include "app/board_widget.h"
+#include "app/level_field.h"
+#include "app/platform/file_filters.h"
+#include "app/platform/qt_settings_backend.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QScreen>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <limits>
+
+namespace {
+
+constexpr const char* PROGRAM_TITLE = "Drevalon";
+constexpr QSize DEFAULT_SIZE(620, 460);
+constexpr int COUNTER_FIELD_CHARACTERS = 13; // "Pushes 99999" and a little room
+
+// The status row's fields in the order of E_FIELD, up to the solution field.
+constexpr size_t STATUS_FIELD_COUNT = 6;
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QMessageBox::Icon MessageIcon(c_Platform::E_ICON icon) {
+    using enum c_Platform::E_ICON;
+    switch (icon) {
+    case information:
+        return QMessageBox::Information;
+    case exclamation:
+        return QMessageBox::Warning;
+    case question:
+        return QMessageBox::Question;
+    case error:
+        return QMessageBox::Critical;
+    case none:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons MessageButtons(c_Platform::E_BUTTONS buttons) {
+    using enum c_Platform::E_BUTTONS;
+    switch (buttons) {
+    case okCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case yesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case ok:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+
+// A box closed without a button (Esc, the window's close button) gives the answer that declines.
+c_Platform::E_ANSWER MessageAnswer(int result, c_Platform::E_BUTTONS buttons) {
+    using enum c_Platform::E_ANSWER;
+    switch (result) {
+    case QMessageBox::Ok:
+        return ok;
+    case QMessageBox::Yes:
+        return yes;
+    case QMessageBox::No:
+        return no;
+    case QMessageBox::Cancel:
+        return cancel;
+    default:
+        break;
+    }
+    switch (buttons) {
+    case c_Platform::E_BUTTONS::okCancel:
+        return cancel;
+    case c_Platform::E_BUTTONS::yesNo:
+        return no;
+    case c_Platform::E_BUTTONS::ok:
+        break;
+    }
+    return ok;
+}
+
+QRect ToQRect(const c_Platform::r_Rect& rect) {
+    return {rect.left, rect.top, rect.Width(), rect.Height()};
+}
+
+c_Platform::r_Rect FromQRect(const QRect& rect) {
+    return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}
+
+// Squared distance from the point to the nearest point of the rectangle; 0 inside it.
+qint64 SquaredDistance(const QRect& rect, const QPoint& point) {
+    const qint64 dx = std::max({rect.left() - point.x(), 0, point.x() - rect.right()});
+    const qint64 dy = std::max({rect.top() - point.y(), 0, point.y() - rect.bottom()});
+    return dx * dx + dy * dy;
+}
+
+// The screen that holds the rectangle's centre, else the one closest to it.
+QScreen* NearestScreen(const QRect& rect) {
+    QScreen* nearest = nullptr;
+    qint64 nearestDistance = std::numeric_limits<qint64>::max();
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const qint64 distance = SquaredDistance(screen->geometry(), rect.center());
+        if (distance < nearestDistance) {
+            nearest = screen;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+QToolButton* ToolButton(const QString& text, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setText(text);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+CTrovaskDlg::CTrovaskDlg(QWidget* parent)
+    : QWidget(parent), controller_(std::make_unique<c_MainController>(*this)) {
+    setWindowTitle(PROGRAM_TITLE);
+    setAcceptDrops(true);
+    resize(DEFAULT_SIZE);
+    AddDefaultBindings(windowKeyMap_, true);
+    clock_.start();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+    BuildToolRow();
+    board_ = new CBoardWidget(this);
+    layout->addWidget(board_, 1);
+    BuildStatusRow();
+    BuildMenu();
+    setFocusProxy(board_);
+
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, [this] { controller_->Tick(); });
+    // Keys are looked up before any control of the window sees them.
+    qApp->installEventFilter(this);
+}
+
+CTrovaskDlg::~CTrovaskDlg() = default;
+
+void CTrovaskDlg::BuildToolRow() {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(4);
+    levelField_ = new CLevelField(this);
+    levelCount_ = new QLabel(this);
+    transformButton_ = ToolButton("O", this);
+    instantMoveButton_ = ToolButton("IM", this);
+    instantMoveButton_->setCheckable(true);
+    macroButton_ = ToolButton("Macro", this);
+    collectionButton_ = ToolButton("...", this);
+    collectionButton_->setToolTip("Select collection");
+    collectionCombo_ = new QComboBox(this);
+    collectionCombo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    collectionCombo_->setMinimumContentsLength(8);
+    playerCombo_ = new QComboBox(this);
+    playerCombo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    playerCombo_->setMinimumContentsLength(5);
+    menuButton_ = ToolButton("Menu", this);
+    menuButton_->setPopupMode(QToolButton::InstantPopup);
+    levelField_->setObjectName("levelField");
+    collectionCombo_->setObjectName("collectionCombo");
+    playerCombo_->setObjectName("playerCombo");
+
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{levelField_, levelCount_, transformButton_,
+                                         instantMoveButton_, macroButton_, collectionButton_}) {
+        row->addWidget(widget);
+    }
+    row->addWidget(collectionCombo_, 3);
+    row->addWidget(playerCombo_, 1);
+    row->addWidget(menuButton_);
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+
+    connect(levelField_, &CLevelField::StepRequested, this,
+            [this](int steps) { Dispatch(E_COMMAND::loadLevel, static_cast<int16_t>(steps)); });
+    // The button shows the controller's state; clicking does not change it by itself.
+    connect(instantMoveButton_, &QToolButton::clicked, this, [this] { ShowControllerStates(); });
+    connect(collectionButton_, &QToolButton::clicked, this, [this] { OpenCollection({}); });
+    connect(collectionCombo_, &QComboBox::activated, this, &CTrovaskDlg::CollectionChosen);
+}
+
+void CTrovaskDlg::BuildStatusRow() {
+    statusRow_ = new QWidget(this);
+    auto* row = new QHBoxLayout(statusRow_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    const int counterWidth =
+        fontMetrics().horizontalAdvance(QString(COUNTER_FIELD_CHARACTERS, u'0'));
+    for (size_t i = 0; i < STATUS_FIELD_COUNT; ++i) {
+        auto* label = new QLabel(statusRow_);
+        label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        label->setTextFormat(Qt::PlainText);
+        statusFields_[i] = label;
+        const bool solution = i == static_cast<size_t>(E_FIELD::solution);
+        if (!solution) {
+            label->setMinimumWidth(counterWidth);
+        }
+        row->addWidget(label, solution ? 1 : 0);
+    }
+    static_cast<QVBoxLayout*>(layout())->addWidget(statusRow_);
+}
+
+void CTrovaskDlg::BuildMenu() {
+    menu_ = new QMenu(this);
+    stayOnTopAction_ = menu_->addAction("Stay on &Top");
+    stayOnTopAction_->setCheckable(true);
+    connect(stayOnTopAction_, &QAction::triggered, this, &CTrovaskDlg::ToggleStayOnTop);
+    menuButton_->setMenu(menu_);
+}
+
+void CTrovaskDlg::Start(const std::string& programFolder, const std::string& commandLine) {
+    controller_->Start(programFolder, commandLine);
+    stayOnTopAction_->setChecked(controller_->Flags().stayOnTop);
+    ShowControllerStates();
+    collectionEntry_ = collectionCombo_->currentIndex();
+}
+
+void CTrovaskDlg::Shutdown() {
+    controller_->Shutdown();
+}
+
+void CTrovaskDlg::Dispatch(E_COMMAND command, int16_t parameter) {
+    // The popup belongs to the window; every other command is the controller's.
+    if (command == E_COMMAND::menu) {
+        ShowMenu();
+        return;
+    }
+    controller_->Execute(command, parameter);
+    ShowControllerStates();
+}
+
+// The window states that commands switch in the controller.
+void CTrovaskDlg::ShowControllerStates() {
+    const r_DisplayFlags& flags = controller_->Flags();
+    instantMoveButton_->setChecked(flags.instantMove);
+    if (flags.fullScreen != isFullScreen()) {
+        setWindowState(windowState() ^ Qt::WindowFullScreen);
+    }
+}
+
+void CTrovaskDlg::ShowMenu() {
+    menu_->popup(board_->mapToGlobal(QPoint(0, 0)));
+}
+
+void CTrovaskDlg::ToggleStayOnTop() {
+    const bool topMost = !windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    SetTopMost(topMost);
+    stayOnTopAction_->setChecked(topMost);
+}
+
+void CTrovaskDlg::CollectionChosen(int index) {
+    const std::vector<std::string>& recent = controller_->RecentCollections();
+    const auto selectEntry = static_cast<int>(recent.size());
+    bool opened = false;
+    if (index >= 0 && index < selectEntry) {
+        opened = controller_->OpenCollectionFile(recent[static_cast<size_t>(index)]);
+    } else if (index == selectEntry) {
+        opened = controller_->OpenCollectionFile({});
+    }
+    if (!opened) {
+        collectionCombo_->setCurrentIndex(collectionEntry_);
+    }
+    collectionEntry_ = collectionCombo_->currentIndex();
+    ShowControllerStates();
+    board_->setFocus();
+}
+
+void CTrovaskDlg::OpenCollection(const std::string& path) {
+    controller_->OpenCollectionFile(path);
+    ShowControllerStates();
+    board_->setFocus();
+}
+
+QLabel* CTrovaskDlg::FieldLabel(E_FIELD field) const {
+    if (field == E_FIELD::levelCount) {
+        return levelCount_;
+    }
+    const auto index = static_cast<size_t>(field);
+    return index < STATUS_FIELD_COUNT ? statusFields_[index] : nullptr;
+}
+
+QComboBox* CTrovaskDlg::Combo(E_COMBO combo) const {
+    return combo == E_COMBO::collection ? collectionCombo_ : playerCombo_;
+}
+
+void CTrovaskDlg::closeEvent(QCloseEvent* event) {
+    Shutdown();
+    event->accept();
+}
+
+void CTrovaskDlg::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Keys released while another window had the focus never reach this one.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+        controller_->SetSpeedUp({});
+    }
+}
+
+void CTrovaskDlg::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty() && urls.front().isLocalFile()) {
+        event->acceptProposedAction();
+    }
+}
+
+void CTrovaskDlg::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.front().isLocalFile()) {
+        return;
+    }
+    event->acceptProposedAction();
+    OpenCollection(urls.front().toLocalFile().toStdString());
+}
+
+// c_Platform
+
+void CTrovaskDlg::StartTimer(int32_t periodMs) {
+    timer_.start(std::max(periodMs, 0));
+}
+
+void CTrovaskDlg::StopTimer() {
+    timer_.stop();
+}
+
+void CTrovaskDlg::InvalidateBoard() {
+    board_->update();
+}
+
+void CTrovaskDlg::SetTitle(std::string_view title) {
+    setWindowTitle(FromUtf8(title));
+}
+
+void CTrovaskDlg::SetFieldText(E_FIELD field, std::string_view text) {
+    if (field == E_FIELD::levelNumber) {
+        levelField_->SetText(FromUtf8(text));
+    } else if (QLabel* label = FieldLabel(field)) {
+        label->setText(FromUtf8(text));
+    }
+}
+
+std::string CTrovaskDlg::FieldText(E_FIELD field) {
+    if (field == E_FIELD::levelNumber) {
+        return levelField_->Text().toStdString();
+    }
+    const QLabel* label = FieldLabel(field);
+    return label != nullptr ? label->text().toStdString() : std::string();
+}
+
+void CTrovaskDlg::ShowStatusRow(bool show) {
+    statusRow_->setVisible(show);
+}
+
+void CTrovaskDlg::FillCombo(E_COMBO combo, std::span<const std::string> entries) {
+    QComboBox* box = Combo(combo);
+    const QSignalBlocker blocker(box);
+    box->clear();
+    for (const std::string& entry : entries) {
+        box->addItem(FromUtf8(entry));
+    }
+    box->setCurrentIndex(-1);
+}
+
+void CTrovaskDlg::SelectComboEntry(E_COMBO combo, int32_t index) {
+    QComboBox* box = Combo(combo);
+    const QSignalBlocker blocker(box);
+    box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
+}
+
+void CTrovaskDlg::ClearCombo(E_COMBO combo) {
+    QComboBox* box = Combo(combo);
+    const QSignalBlocker blocker(box);
+    box->clear();
+}
+
+c_Platform::E_ANSWER CTrovaskDlg::MessageBox(std::string_view text, std::string_view caption,
+                                             E_BUTTONS buttons, E_ICON icon) {
+    QMessageBox box(MessageIcon(icon), FromUtf8(caption), FromUtf8(text), MessageButtons(buttons),
+                    this);
+    box.setTextFormat(Qt::PlainText);
+    return MessageAnswer(box.exec(), buttons);
+}
+
+std::optional<std::string> CTrovaskDlg::FileDialog(const r_FileDialog& dialog) {
+    QFileDialog fileDialog(this, FromUtf8(dialog.title), FromUtf8(dialog.folder));
+    fileDialog.setNameFilters(NameFilters(dialog.filter));
+    fileDialog.setAcceptMode(dialog.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    fileDialog.setFileMode(dialog.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    std::string_view extension = dialog.defaultExtension;
+    if (extension.starts_with('.')) {
+        extension.remove_prefix(1);
+    }
+    fileDialog.setDefaultSuffix(FromUtf8(extension));
+    if (fileDialog.exec() != QDialog::Accepted || fileDialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return fileDialog.selectedFiles().front().toStdString();
+}
+
+std::optional<std::string> CTrovaskDlg::FolderDialog(std::string_view title,
+                                                     std::string_view folder) {
+    const QString chosen =
+        QFileDialog::getExistingDirectory(this, FromUtf8(title), FromUtf8(folder));
+    if (chosen.isEmpty()) {
+        return std::nullopt;
+    }
+    return chosen.toStdString();
+}
+
+std::optional<std::string> CTrovaskDlg::ClipboardText() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data == nullptr || !data->hasText()) {
+        return std::nullopt;
+    }
+    return data->text().toStdString();
+}
+
+bool CTrovaskDlg::SetClipboardText(std::string_view text) {
+    QGuiApplication::clipboard()->setText(FromUtf8(text));
+    return true;
+}
+
+std::unique_ptr<c_SettingsBackend> CTrovaskDlg::CreateSettingsBackend() {
+    return std::make_unique<c_QtSettingsBackend>();
+}
+
+bool CTrovaskDlg::OpenAddress(std::string_view address) {
+    constexpr std::string_view FILE_SCHEME = "file://";
+    if (address.starts_with(FILE_SCHEME)) {
+        address.remove_prefix(FILE_SCHEME.size());
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(FromUtf8(address)));
+    }
+    return QDesktopServices::openUrl(QUrl(FromUtf8(address)));
+}
+
+c_Platform::r_Placement CTrovaskDlg::WindowPlacement() {
+    return {FromQRect(normalGeometry()), isMaximized()};
+}
+
+void CTrovaskDlg::SetWindowPlacement(const r_Placement& placement) {
+    setGeometry(ToQRect(placement.normal));
+    const Qt::WindowStates states = windowState();
+    setWindowState(placement.maximised ? states | Qt::WindowMaximized
+                                       : states & ~Qt::WindowMaximized);
+}
+
+std::optional<c_Platform::r_Rect> CTrovaskDlg::WorkArea(const r_Rect& near) {
+    const QScreen* screen = NearestScreen(ToQRect(near));
+    if (screen == nullptr) {
+        return std::nullopt;
+    }
+    return FromQRect(screen->availableGeometry());
+}
+
+void CTrovaskDlg::SetTopMost(bool topMost) {
+    const bool shown = isVisible();
+    // Changing the flag hides a shown window.
+    setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
+    if (shown) {
+        show();
+    }
+}
+
+c_Platform::r_Modifiers CTrovaskDlg::ModifierKeys() {
+    const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
+    return {modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::ShiftModifier)};
+}
+
+uint64_t CTrovaskDlg::Milliseconds() {
+    return static_cast<uint64_t>(clock_.elapsed());
+}
+
+c_Platform::r_LocalTime CTrovaskDlg::LocalTime() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate date = now.date();
+    const QTime time = now.time();
+    return {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()};
+}

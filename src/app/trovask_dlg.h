@@ -1,0 +1,122 @@
+#pragma once
+
+#include "input/key_map.h"
+#include "shell/controller.h"
+#include "shell/platform.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+class CBoardWidget;
+class CLevelField;
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QMouseEvent;
+class QToolButton;
+
+// The main window: the board area, the tool row above it and the status row below it. It is
+// the controller's platform: it shows what the controller asks, answers its questions, runs its
+// one timer, and turns keys, buttons and the two selectors into the controller's commands.
+class CTrovaskDlg : public QWidget, public c_Platform {
+    Q_OBJECT
+
+public:
+    explicit CTrovaskDlg(QWidget* parent = nullptr);
+    ~CTrovaskDlg() override;
+
+    // Runs the controller's start-up: settings, window placement, the last collection at the
+    // last level. Call before the window is shown.
+    void Start(const std::string& programFolder, const std::string& commandLine);
+    // The controller's shutdown: the settings of the session are saved. Closing the window runs
+    // it; further calls do nothing.
+    void Shutdown();
+
+    c_MainController& Controller() { return *controller_; }
+    CBoardWidget& Board() { return *board_; }
+
+    // c_Platform
+    void StartTimer(int32_t periodMs) override;
+    void StopTimer() override;
+    void InvalidateBoard() override;
+    void SetTitle(std::string_view title) override;
+    void SetFieldText(E_FIELD field, std::string_view text) override;
+    std::string FieldText(E_FIELD field) override;
+    void ShowStatusRow(bool show) override;
+    void FillCombo(E_COMBO combo, std::span<const std::string> entries) override;
+    void SelectComboEntry(E_COMBO combo, int32_t index) override;
+    void ClearCombo(E_COMBO combo) override;
+    E_ANSWER MessageBox(std::string_view text, std::string_view caption, E_BUTTONS buttons,
+                        E_ICON icon) override;
+    std::optional<std::string> FileDialog(const r_FileDialog& dialog) override;
+    std::optional<std::string> FolderDialog(std::string_view title,
+                                            std::string_view folder) override;
+    std::optional<std::string> ClipboardText() override;
+    bool SetClipboardText(std::string_view text) override;
+    std::unique_ptr<c_SettingsBackend> CreateSettingsBackend() override;
+    bool OpenAddress(std::string_view address) override;
+    r_Placement WindowPlacement() override;
+    void SetWindowPlacement(const r_Placement& placement) override;
+    std::optional<r_Rect> WorkArea(const r_Rect& near) override;
+    void SetTopMost(bool topMost) override;
+    r_Modifiers ModifierKeys() override;
+    uint64_t Milliseconds() override;
+    r_LocalTime LocalTime() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void BuildToolRow();
+    void BuildStatusRow();
+    void BuildMenu();
+    QLabel* FieldLabel(E_FIELD field) const;
+    QComboBox* Combo(E_COMBO combo) const;
+
+    // Runs a command from a key, a button or the menu, then shows the states it changed.
+    void Dispatch(E_COMMAND command, int16_t parameter);
+    void ShowControllerStates();
+    void ShowMenu();
+    void ToggleStayOnTop();
+    void CollectionChosen(int index);
+    void OpenCollection(const std::string& path);
+
+    // Keyboard input (trovask_dlg_keys.cpp).
+    bool HandleKeyPress(const QKeyEvent& event, QWidget* target);
+    bool StaysInLevelField(const QKeyEvent& event) const;
+    bool MovesFocusToBoard(const QKeyEvent& event, bool inLevelField) const;
+    bool DispatchKeyCode(uint32_t code);
+    bool DispatchCharacters(const QKeyEvent& event);
+    bool HandleExtraMouseButton(const QMouseEvent& event);
+    void FollowModifiers(const QKeyEvent& event);
+    const c_KeyMap& ActiveKeyMap() const { return windowKeyMap_; }
+
+    CBoardWidget* board_ = nullptr;
+    CLevelField* levelField_ = nullptr;
+    QLabel* levelCount_ = nullptr;
+    QToolButton* transformButton_ = nullptr;
+    QToolButton* instantMoveButton_ = nullptr;
+    QToolButton* macroButton_ = nullptr;
+    QToolButton* collectionButton_ = nullptr;
+    QComboBox* collectionCombo_ = nullptr;
+    QComboBox* playerCombo_ = nullptr;
+    QToolButton* menuButton_ = nullptr;
+    QMenu* menu_ = nullptr;
+    QAction* stayOnTopAction_ = nullptr;
+    QWidget* statusRow_ = nullptr;
+    std::array<QLabel*, 6> statusFields_{};
+
+    QTimer timer_;
+    QElapsedTimer clock_;
+    // Used when no player is open: the default bindings.
+    c_KeyMap windowKeyMap_;
+    std::unique_ptr<c_MainController> controller_;
+    int collectionEntry_ = -1; // the collection combo's entry before the user chose another
+};

@@ -1,0 +1,321 @@
+#include "app/board_widget.h"
+#include "app/level_field.h"
+#include "app/platform/qt_settings_backend.h"
+#include "app/trovask_dlg.h"
+#include "app_test_support.h"
+
+#include <QComboBox>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+using E_FIELD = c_Platform::E_FIELD;
+
+// Level 1: the man walks one step, then pushes the box twice onto the target.
+// Level 2: one push solves it. Level 3: a room with two boxes.
+constexpr std::string_view WINDOW_COLLECTION = "Title: Window test set\r\n"
+                                               "\r\n"
+                                               "#######\r\n"
+                                               "#@ $ .#\r\n"
+                                               "#######\r\n"
+                                               "Title: Corridor\r\n"
+                                               "Author: Ann\r\n"
+                                               "\r\n"
+                                               "#####\r\n"
+                                               "#@$.#\r\n"
+                                               "#####\r\n"
+                                               "Title: Short\r\n"
+                                               "\r\n"
+                                               "######\r\n"
+                                               "#.  .#\r\n"
+                                               "# $$ #\r\n"
+                                               "#  @ #\r\n"
+                                               "######\r\n"
+                                               "Title: Room\r\n";
+
+constexpr std::string_view OTHER_COLLECTION = "#####\r\n"
+                                              "#+$.#\r\n"
+                                              "# $ #\r\n"
+                                              "#####\r\n"
+                                              "Title: Elsewhere\r\n";
+
+constexpr std::string_view COLLECTION_FILE = "window.xsb";
+constexpr std::string_view OTHER_FILE = "other.xsb";
+
+class TrovaskWindow : public SettingsFolderTest {
+protected:
+    void SetUp() override {
+        SettingsFolderTest::SetUp();
+        WriteBytes(programFolder / COLLECTION_FILE, WINDOW_COLLECTION);
+        WriteBytes(programFolder / OTHER_FILE, OTHER_COLLECTION);
+    }
+
+    void StartWindow(std::string_view commandLine = COLLECTION_FILE) {
+        window = std::make_unique<CTrovaskDlg>();
+        window->Start(programFolder.path().string(), std::string(commandLine));
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        WaitForRest();
+    }
+
+    // Lets the window's timer play what the keys asked for, until the controller is idle or
+    // shows a solved level.
+    void WaitForRest() {
+        const bool rested = QTest::qWaitFor([this] {
+            const int32_t state = window->Controller().ActionState();
+            return window->Controller().KeyQueue().empty() &&
+                   (state == ACTION_IDLE || state == ACTION_FINISH);
+        });
+        ASSERT_TRUE(rested);
+        QTest::qWait(30); // the idle ticks that look for a solved level
+    }
+
+    // A key that types no character, pressed and released.
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+               QWidget* target = nullptr) {
+        QTest::sendKeyEvent(QTest::Click, target != nullptr ? target : &window->Board(), key,
+                            QString(), modifiers);
+        WaitForRest();
+    }
+
+    std::string Field(E_FIELD field) const { return window->FieldText(field); }
+    std::string Title() const { return window->windowTitle().toStdString(); }
+    CLevelField& LevelField() const { return *window->findChild<CLevelField*>(); }
+
+    std::optional<int32_t> StoredInt(std::string_view name) {
+        c_QtSettingsBackend settings;
+        settings.Open();
+        return settings.ReadInt(name);
+    }
+
+    TempFolder programFolder;
+    std::unique_ptr<CTrovaskDlg> window;
+};
+
+struct r_KeyStep {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* pushes;
+    const char* moves;
+    const char* title;
+    const char* levelNumber;
+    bool solved;
+};
+
+// The default bindings: arrows move, Backspace undoes, Space redoes, Esc reloads with the moves
+// kept for redo, Alt+arrows change the level, Ctrl+End and Ctrl+Home go to the ends.
+constexpr r_KeyStep KEY_STEPS[] = {
+    {"walk right", Qt::Key_Right, Qt::NoModifier, "Pushes 0", "Moves 1", "Corridor - Ann", "1",
+     false},
+    {"push right", Qt::Key_Right, Qt::NoModifier, "Pushes 1", "Moves 2", "Corridor - Ann", "1",
+     false},
+    {"a wall stops the man", Qt::Key_Up, Qt::NoModifier, "Pushes 1", "Moves 2", "Corridor - Ann",
+     "1", false},
+    {"undo the segment", Qt::Key_Backspace, Qt::NoModifier, "Pushes 0", "Moves 0", "Corridor - Ann",
+     "1", false},
+    {"redo the segment", Qt::Key_Space, Qt::NoModifier, "Pushes 1", "Moves 2", "Corridor - Ann",
+     "1", false},
+    {"Esc restarts the level", Qt::Key_Escape, Qt::NoModifier, "Pushes 0", "Moves 0",
+     "Corridor - Ann", "1", false},
+    {"the next level", Qt::Key_Right, Qt::AltModifier, "Pushes 0", "Moves 0", "Short", "2", false},
+    {"the last level", Qt::Key_End, Qt::ControlModifier, "Pushes 0", "Moves 0", "Room", "3", false},
+    {"no level after the last", Qt::Key_Up, Qt::AltModifier | Qt::ControlModifier, "Pushes 0",
+     "Moves 0", "Room", "3", false},
+    {"the previous level", Qt::Key_Down, Qt::AltModifier, "Pushes 0", "Moves 0", "Short", "2",
+     false},
+    {"the first level", Qt::Key_Home, Qt::ControlModifier, "Pushes 0", "Moves 0", "Corridor - Ann",
+     "1", false},
+    {"the level before the first does not exist", Qt::Key_Left, Qt::AltModifier, "Pushes 0",
+     "Moves 0", "Corridor - Ann", "1", false},
+};
+
+TEST_F(TrovaskWindow, KeysPlayTheLevelAndTheFieldsAndTitleFollow) {
+    StartWindow();
+    EXPECT_EQ(Title(), "Corridor - Ann");
+    EXPECT_EQ(Field(E_FIELD::levelCount), "of 3");
+    for (const r_KeyStep& step : KEY_STEPS) {
+        SCOPED_TRACE(step.what);
+        Press(step.key, step.modifiers);
+        EXPECT_EQ(Field(E_FIELD::pushes), step.pushes);
+        EXPECT_EQ(Field(E_FIELD::moves), step.moves);
+        EXPECT_EQ(Title(), step.title);
+        EXPECT_EQ(Field(E_FIELD::levelNumber), step.levelNumber);
+        EXPECT_EQ(window->Controller().Finishing(), step.solved);
+    }
+    EXPECT_TRUE(window->isVisible()) << "Esc must never close the window";
+}
+
+TEST_F(TrovaskWindow, SolvedLevelShowsTheFinishAndEnterGoesOn) {
+    StartWindow();
+    for (int step = 0; step < 3; ++step) {
+        Press(Qt::Key_Right);
+    }
+    EXPECT_TRUE(window->Controller().Finishing());
+    EXPECT_EQ(Field(E_FIELD::solution), " Congratulations (but not saved)");
+    EXPECT_EQ(Field(E_FIELD::pushes), "Pushes 2");
+    EXPECT_EQ(Field(E_FIELD::sessions), "Sessions 1");
+
+    Press(Qt::Key_Left);
+    EXPECT_EQ(Field(E_FIELD::moves), "Moves 3") << "no moves during the finish";
+
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Field(E_FIELD::levelNumber), "2");
+    EXPECT_EQ(Title(), "Short");
+    EXPECT_FALSE(window->Controller().Finishing());
+
+    // Enter on a level that is not solved only brings the focus back to the board.
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Field(E_FIELD::levelNumber), "2");
+}
+
+TEST_F(TrovaskWindow, LevelFieldKeepsDigitsAndOtherKeysGoToTheBoard) {
+    StartWindow();
+    CLevelField& field = LevelField();
+    field.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field.hasFocus(); }));
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    QTest::keyClicks(&field, "3");
+    EXPECT_EQ(Field(E_FIELD::levelNumber), "3");
+    EXPECT_EQ(Title(), "Corridor - Ann") << "a typed number alone loads nothing";
+    EXPECT_TRUE(field.hasFocus());
+
+    // Esc reloads the level the field names.
+    Press(Qt::Key_Escape, Qt::NoModifier, &field);
+    EXPECT_EQ(Title(), "Room");
+    EXPECT_TRUE(window->Board().hasFocus());
+
+    // An arrow key in the field is a move on the board.
+    field.setFocus();
+    Press(Qt::Key_Up, Qt::NoModifier, &field);
+    EXPECT_EQ(Field(E_FIELD::moves), "Moves 1");
+    EXPECT_TRUE(window->Board().hasFocus());
+}
+
+TEST_F(TrovaskWindow, SpinControlStepsThroughTheLevels) {
+    StartWindow();
+    LevelField().stepBy(1);
+    WaitForRest();
+    EXPECT_EQ(Title(), "Short");
+    LevelField().stepBy(1);
+    WaitForRest();
+    EXPECT_EQ(Title(), "Room");
+    LevelField().stepBy(1);
+    WaitForRest();
+    EXPECT_EQ(Title(), "Room") << "no level after the last";
+    LevelField().stepBy(-2);
+    WaitForRest();
+    EXPECT_EQ(Title(), "Corridor - Ann");
+}
+
+TEST_F(TrovaskWindow, BookmarksAreSetWithCtrlAndADigitAndReachedWithTheDigit) {
+    StartWindow();
+    Press(Qt::Key_Right, Qt::AltModifier);
+    Press(Qt::Key_4, Qt::ControlModifier);
+    Press(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(Title(), "Corridor - Ann");
+    Press(Qt::Key_4);
+    EXPECT_EQ(Title(), "Short");
+    EXPECT_EQ(Field(E_FIELD::levelNumber), "2");
+}
+
+TEST_F(TrovaskWindow, ExtraMouseButtonsUndoAndRedo) {
+    StartWindow();
+    Press(Qt::Key_Right);
+    Press(Qt::Key_Right);
+    EXPECT_EQ(Field(E_FIELD::moves), "Moves 2");
+    QTest::mouseClick(&window->Board(), Qt::BackButton);
+    WaitForRest();
+    EXPECT_EQ(Field(E_FIELD::moves), "Moves 0");
+    QTest::mouseClick(&window->Board(), Qt::ForwardButton);
+    WaitForRest();
+    EXPECT_EQ(Field(E_FIELD::moves), "Moves 2");
+}
+
+TEST_F(TrovaskWindow, AltAloneAndEscAreKeptFromTheWindow) {
+    StartWindow();
+    for (const int key : {Qt::Key_Alt, Qt::Key_Escape}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&window->Board(), &press);
+        EXPECT_TRUE(press.isAccepted());
+    }
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(TrovaskWindow, ClosingSavesTheSession) {
+    StartWindow();
+    Press(Qt::Key_End, Qt::ControlModifier);
+    Press(Qt::Key_Right);
+    window->setGeometry(40, 60, 700, 500);
+    QTest::qWait(20);
+    EXPECT_TRUE(window->close());
+
+    ASSERT_TRUE(std::filesystem::exists(SettingsFile()));
+    EXPECT_EQ(StoredInt("levelNo"), 3);
+    EXPECT_EQ(StoredInt("dialogL"), 40);
+    EXPECT_EQ(StoredInt("dialogT"), 60);
+    EXPECT_EQ(StoredInt("dialogR"), 740);
+    EXPECT_EQ(StoredInt("dialogB"), 560);
+    c_QtSettingsBackend settings;
+    settings.Open();
+    EXPECT_EQ(settings.ReadString("AutoSaved"), "r");
+    EXPECT_EQ(settings.ReadString("collectionFname"), COLLECTION_FILE);
+
+    // The next start comes back to the same level with its moves replayed.
+    StartWindow("");
+    EXPECT_EQ(Title(), "Room");
+    EXPECT_EQ(Field(E_FIELD::moves), "Moves 1");
+    EXPECT_EQ(window->geometry(), QRect(40, 60, 700, 500));
+}
+
+TEST_F(TrovaskWindow, DroppedFileOpensAsTheCollection) {
+    StartWindow();
+    const std::string path = (programFolder / OTHER_FILE).string();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &drop);
+    WaitForRest();
+    EXPECT_EQ(Title(), "Elsewhere");
+    EXPECT_EQ(Field(E_FIELD::levelCount), "of 1");
+    EXPECT_TRUE(window->Board().hasFocus());
+}
+
+TEST_F(TrovaskWindow, RecentCollectionChosenInTheComboOpens) {
+    {
+        c_QtSettingsBackend settings;
+        settings.Open();
+        settings.WriteString("collection_00", std::string(OTHER_FILE));
+        settings.WriteString("collection_01", std::string(COLLECTION_FILE));
+    }
+    StartWindow();
+    auto* combo = window->findChild<QComboBox*>("collectionCombo");
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), 5);
+    EXPECT_EQ(combo->itemText(2).toStdString(), "*** select ***");
+    EXPECT_EQ(combo->itemText(4).toStdString(), "*** sort ***");
+    combo->setCurrentIndex(0);
+    emit combo->activated(0);
+    WaitForRest();
+    EXPECT_EQ(Title(), "Elsewhere");
+}
+
+TEST_F(TrovaskWindow, BoardIsPaintedAtTheScreensPixelDensity) {
+    StartWindow();
+    window->Board().repaint();
+    const QImage& image = window->Board().Image();
+    const qreal ratio = window->Board().devicePixelRatioF();
+    EXPECT_EQ(image.devicePixelRatio(), ratio);
+    EXPECT_GE(image.width(), qRound(window->Board().width() * ratio));
+    EXPECT_GE(image.height(), qRound(window->Board().height() * ratio));
+}
+
+} // namespace
