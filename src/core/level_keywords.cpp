@@ -1,4 +1,5 @@
 #include "core/level.h"
+#include "storage/ascii_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,24 +10,7 @@ namespace {
 
 constexpr std::string_view PLAIN_MOVE_CHARACTERS = "lurdLURD";
 constexpr std::string_view RUN_LENGTH_MOVE_CHARACTERS = "lurdLURD0123456789()";
-constexpr std::string_view SPACES_AND_TABS = " \t";
 constexpr std::string_view SOLUTION_KEY = "SOLUTION";
-
-std::string_view TrimSpacesAndTabs(std::string_view text) {
-    const size_t first = text.find_first_not_of(SPACES_AND_TABS);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const size_t last = text.find_last_not_of(SPACES_AND_TABS);
-    return text.substr(first, last - first + 1);
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) ==
-               std::toupper(static_cast<unsigned char>(y));
-    });
-}
 
 bool IsMoveText(std::string_view text, const r_LevelTextOptions& options) {
     const std::string_view allowed =

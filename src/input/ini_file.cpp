@@ -1,5 +1,6 @@
 #include "input/ini_file.h"
 
+#include "storage/ascii_text.h"
 #include "storage/stream.h"
 #include "storage/text_encoding.h"
 
@@ -8,17 +9,6 @@
 #include <system_error>
 
 namespace {
-
-constexpr std::string_view kBlanks = " \t";
-
-std::string_view TrimBlanks(std::string_view text) {
-    const size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const size_t last = text.find_last_not_of(kBlanks);
-    return text.substr(first, last - first + 1);
-}
 
 bool IsDigit(char ch) {
     return ch >= '0' && ch <= '9';
@@ -163,7 +153,7 @@ std::string QuoteIniString(std::string_view text) {
 }
 
 std::optional<r_IniEntry> ParseIniLine(std::string_view line) {
-    line = TrimBlanks(line);
+    line = TrimSpacesAndTabs(line);
     if (line.empty() || line.front() == '#' || line.front() == ';') {
         return std::nullopt;
     }
@@ -171,11 +161,11 @@ std::optional<r_IniEntry> ParseIniLine(std::string_view line) {
     if (equals == std::string_view::npos) {
         return std::nullopt;
     }
-    const std::string_view name = TrimBlanks(line.substr(0, equals));
+    const std::string_view name = TrimSpacesAndTabs(line.substr(0, equals));
     if (name.empty()) {
         return std::nullopt;
     }
-    const std::string_view value = TrimBlanks(line.substr(equals + 1));
+    const std::string_view value = TrimSpacesAndTabs(line.substr(equals + 1));
     if (StartsInteger(value)) {
         return r_IniEntry{std::string(name), ParseLeadingInt(value)};
     }
@@ -183,7 +173,7 @@ std::optional<r_IniEntry> ParseIniLine(std::string_view line) {
 }
 
 bool IsIniName(std::string_view name) {
-    return !name.empty() && name == TrimBlanks(name) && name.front() != '#' &&
+    return !name.empty() && name == TrimSpacesAndTabs(name) && name.front() != '#' &&
            name.front() != ';' && name.find_first_of("=\r\n") == std::string_view::npos;
 }
 

@@ -2,6 +2,7 @@
 
 #include "input/options.h"
 #include "input/settings_store.h"
+#include "storage/ascii_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -23,13 +24,6 @@ constexpr std::string_view SKIN_SETTING = "skin";
 
 std::string_view SkinSlotName(size_t slot) {
     return TrovaskOptions::kStrOptionTable[TrovaskOptions::soSkinFname1 + slot - 1].name;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
 }
 
 bool HasOldSkinLayout(c_SettingsStore& store) {
@@ -87,7 +81,7 @@ std::vector<std::string> WithoutRepeats(std::vector<std::string> entries) {
     std::vector<std::string> kept;
     for (std::string& entry : entries) {
         const bool repeated = std::ranges::any_of(kept, [&entry](const std::string& earlier) {
-            return EqualIgnoringCase(earlier, entry);
+            return EqualsIgnoringCase(earlier, entry);
         });
         if (!entry.empty() && !repeated) {
             kept.push_back(std::move(entry));

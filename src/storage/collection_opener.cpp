@@ -1,6 +1,7 @@
 #include "storage/collection_opener.h"
 
 #include "core/level_validation.h"
+#include "storage/ascii_text.h"
 #include "storage/collection.h"
 #include "storage/collection_reader.h"
 #include "storage/stream.h"
@@ -50,14 +51,6 @@ std::optional<std::string> WithoutEmptyLines(std::string_view text) {
         return ReplacedAll(text, DOUBLED_LF, DOUBLED_LF.substr(0, 1));
     }
     return std::nullopt;
-}
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) ==
-                      std::tolower(static_cast<unsigned char>(b));
-           });
 }
 
 std::string FolderWithSeparator(const std::filesystem::path& folder) {

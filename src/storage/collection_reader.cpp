@@ -1,6 +1,7 @@
 #include "storage/collection_reader.h"
 
 #include "core/cell.h"
+#include "storage/ascii_text.h"
 #include "storage/collection.h"
 #include "storage/stream.h"
 
@@ -21,8 +22,6 @@ constexpr std::string_view FLOOR_ROW_MARKS = "-_";
 constexpr std::string_view ROW_STARTS = "#*";
 // A row left empty by removing its trailing floor is kept as this.
 constexpr std::string_view EMPTY_ROW = "-";
-
-constexpr std::string_view SPACES_AND_TABS = " \t";
 
 // Classes of the characters of a line, looked up in one table: a line is scanned once, and
 // searching character sets byte by byte is slow enough to matter on large collections.
@@ -86,24 +85,6 @@ E_Line Classify(std::string_view line, const r_LineScan& scan, bool boardOpen) {
     }
     const bool rowStart = ROW_STARTS.find(line[scan.contentStart]) != std::string_view::npos;
     return rowStart && (scan.everyCharacter & CLASS_ROW) != 0 ? E_Line::Row : E_Line::Text;
-}
-
-std::string_view Trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(SPACES_AND_TABS);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(SPACES_AND_TABS) - first + 1);
-}
-
-std::string UpperAscii(std::string_view text) {
-    std::string upper(text);
-    for (char& ch : upper) {
-        if (ch >= 'a' && ch <= 'z') {
-            ch = static_cast<char>(ch - 'a' + 'A');
-        }
-    }
-    return upper;
 }
 
 // Keywords that stand before a board belong to the level before it (or to the collection).
@@ -218,12 +199,12 @@ void c_LevelTextReader::ReadTextLine(c_TrovaskLevel& level, c_TrovaskLevel* prev
     const size_t colon = text.find(':');
     if (colon == std::string_view::npos) {
         if (level.ReadMoveLine(text, line.number, options_)) {
-            Echo(Trimmed(text));
+            Echo(TrimSpacesAndTabs(text));
         }
         return;
     }
-    const std::string_view key = Trimmed(text.substr(0, colon));
-    const std::string value = stream_.ToUtf8(Trimmed(text.substr(colon + 1)));
+    const std::string_view key = TrimSpacesAndTabs(text.substr(0, colon));
+    const std::string value = stream_.ToUtf8(TrimSpacesAndTabs(text.substr(colon + 1)));
     if (ReadKeywordLine(level, previous, boardStarted, key, value, line.number) &&
         recognisedText_ != nullptr) {
         *recognisedText_ += key;
