@@ -64,38 +64,6 @@ bool isQuotableCharacter(uint32_t ch) {
     return ch <= 0xFFFF && (ch < 0xD800 || ch > 0xDFFF);
 }
 
-// First code point of valid UTF-8 text, and the byte length of its encoding.
-std::pair<uint32_t, std::size_t> firstCodePoint(std::string_view utf8) {
-    const auto lead = static_cast<unsigned char>(utf8[0]);
-    if (lead < 0x80) {
-        return {lead, 1};
-    }
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    uint32_t ch = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        ch = (ch << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
-    }
-    return {ch, length};
-}
-
-void appendUtf8(std::string& out, uint32_t ch) {
-    if (ch < 0x80) {
-        out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-        out += static_cast<char>(0xC0 | (ch >> 6));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else if (ch < 0x10000) {
-        out += static_cast<char>(0xE0 | (ch >> 12));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (ch >> 18));
-        out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    }
-}
-
 // Reads the modifiers at the start of text into read.code and moves read.length past them.
 void readModifiers(std::string_view text, r_KeyRead& read) {
     const t_KeyWords<KeyMappingModifiers>& modifiers = ModifierKeyWords();
@@ -139,7 +107,7 @@ void readQuotedKey(std::string_view text, r_KeyRead& read) {
         read.code = 0;
         return;
     }
-    const auto [ch, bytes] = firstCodePoint(inside);
+    const auto [ch, bytes] = DecodeUtf8At(inside, 0);
     // A character beyond the 16-bit range takes two UTF-16 units, as two characters would.
     if (bytes < inside.size() || ch > 0xFFFF) {
         addError(read, E_KEY_FILE_ERROR::multipleCharacters);
@@ -274,7 +242,7 @@ std::string KeyText(uint32_t code) {
     // An apostrophe cannot stand between apostrophes: it would end the quote at once.
     const char quote = key == '\'' ? '"' : '\'';
     std::string text(1, quote);
-    appendUtf8(text, key);
+    AppendUtf8(text, key);
     text += quote;
     return text;
 }

@@ -13,6 +13,30 @@ constexpr std::array<char32_t, 32> kCp1252HighBlock = {
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 
+bool IsContinuation(uint8_t byte, uint8_t low = 0x80, uint8_t high = 0xBF) {
+    return byte >= low && byte <= high;
+}
+
+char CodePointToCp1252(char32_t codePoint) {
+    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) {
+        return static_cast<char>(codePoint);
+    }
+    const auto found = std::find(kCp1252HighBlock.begin(), kCp1252HighBlock.end(), codePoint);
+    if (found == kCp1252HighBlock.end()) {
+        return '?';
+    }
+    return static_cast<char>(0x80 + (found - kCp1252HighBlock.begin()));
+}
+
+bool IsHighSurrogate(char32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(char32_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+} // namespace
+
 void AppendUtf8(std::string& out, char32_t codePoint) {
     if (codePoint < 0x80) {
         out += static_cast<char>(codePoint);
@@ -31,18 +55,9 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
     }
 }
 
-struct r_Decoded {
-    char32_t codePoint = 0;
-    size_t length = 0; // 0: no well-formed character starts here
-};
-
-bool IsContinuation(uint8_t byte, uint8_t low = 0x80, uint8_t high = 0xBF) {
-    return byte >= low && byte <= high;
-}
-
 // Decodes the character at pos, rejecting overlong forms, surrogates and values past U+10FFFF
 // through the allowed range of the second byte.
-r_Decoded DecodeUtf8At(std::string_view text, size_t pos) {
+r_Utf8Character DecodeUtf8At(std::string_view text, size_t pos) {
     const auto byteAt = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
     const uint8_t lead = byteAt(pos);
     const size_t left = text.size() - pos;
@@ -80,26 +95,6 @@ r_Decoded DecodeUtf8At(std::string_view text, size_t pos) {
     return {};
 }
 
-char CodePointToCp1252(char32_t codePoint) {
-    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) {
-        return static_cast<char>(codePoint);
-    }
-    const auto found = std::find(kCp1252HighBlock.begin(), kCp1252HighBlock.end(), codePoint);
-    if (found == kCp1252HighBlock.end()) {
-        return '?';
-    }
-    return static_cast<char>(0x80 + (found - kCp1252HighBlock.begin()));
-}
-
-bool IsHighSurrogate(char32_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool IsLowSurrogate(char32_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
-} // namespace
-
 std::string Cp1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
@@ -121,7 +116,7 @@ std::string Utf8ToCp1252(std::string_view text) {
     out.reserve(text.size());
     size_t pos = 0;
     while (pos < text.size()) {
-        const r_Decoded decoded = DecodeUtf8At(text, pos);
+        const r_Utf8Character decoded = DecodeUtf8At(text, pos);
         if (decoded.length == 0) {
             out += '?';
             ++pos;
