@@ -46,6 +46,43 @@ void FillPixels(QImage& target, const QRect& rect, const QRect& clip, QRgb colou
     }
 }
 
+constexpr QRgb MARK_BLACK = 0xFF000000;
+constexpr QRgb MARK_GREEN = 0xFF00FF00;
+constexpr QRgb MARK_MAGENTA = 0xFFFF00FF;
+constexpr QRgb MARK_RED = 0xFFFF0000;
+
+// Four nested squares on a box that has never been pushed.
+void MarkUntouchedBox(QImage& target, const QRect& cell, const QRect& clip) {
+    const int size = cell.width();
+    const int first = size * 2 / 8;
+    const int step = (size - 2 * first) / 6;
+    constexpr std::array<QRgb, 4> colours{MARK_BLACK, MARK_GREEN, MARK_MAGENTA, MARK_BLACK};
+    for (size_t i = 0; i < colours.size(); ++i) {
+        const int inset = first + static_cast<int>(i) * step;
+        FillPixels(target, cell.adjusted(inset, inset, -inset, -inset), clip, colours[i]);
+    }
+}
+
+void FrameRect(QImage& target, const QRect& rect, int thickness, const QRect& clip, QRgb colour) {
+    FillPixels(target, QRect(rect.left(), rect.top(), rect.width(), thickness), clip, colour);
+    FillPixels(target, QRect(rect.left(), rect.bottom() - thickness + 1, rect.width(), thickness),
+               clip, colour);
+    FillPixels(target, QRect(rect.left(), rect.top(), thickness, rect.height()), clip, colour);
+    FillPixels(target, QRect(rect.right() - thickness + 1, rect.top(), thickness, rect.height()),
+               clip, colour);
+}
+
+// A red frame 2 pixels inside the cell and a green one inside it.
+void MarkUnvisitedFloor(QImage& target, const QRect& cell, const QRect& clip) {
+    constexpr int BORDER = 2;
+    constexpr int LARGE_CELL = 40;
+    const int thickness = cell.width() > LARGE_CELL ? 4 : 2;
+    const QRect red = cell.adjusted(BORDER, BORDER, -BORDER, -BORDER);
+    FrameRect(target, red, thickness, clip, MARK_RED);
+    FrameRect(target, red.adjusted(thickness, thickness, -thickness, -thickness), thickness, clip,
+              MARK_GREEN);
+}
+
 // Wall-like cells for the inner-corner fill: walls, frozen boxes, work values and unreachable
 // floor.
 bool IsWallLike(uint8_t cell) {
@@ -102,6 +139,19 @@ struct r_CellPainter {
         }
     }
 
+    // Untouched boxes and floor the man has not stood on, while they are shown.
+    void Marks(QPoint at, uint8_t cell, bool man) const {
+        if (!view.untouchedMarks || IsWall(cell)) {
+            return;
+        }
+        const QRect rect(at, QSize(size, size));
+        if (HasBox(cell) && (cell & CELL_UNTOUCHED_BOX) != 0) {
+            MarkUntouchedBox(target, rect, clip);
+        } else if (!HasBox(cell) && !man && (cell & CELL_UNVISITED) != 0) {
+            MarkUnvisitedFloor(target, rect, clip);
+        }
+    }
+
     void ShapedWall(QPoint at, const c_SqrTrovaskLevel& level, int32_t column, int32_t row) const {
         const size_t index = static_cast<size_t>(row) * static_cast<size_t>(level.width) +
                              static_cast<size_t>(column);
@@ -142,38 +192,6 @@ struct r_CellPainter {
         return wallLike(side.dx, 0) && wallLike(side.dx, side.dy) && wallLike(0, side.dy);
     }
 };
-
-// Four nested squares on a box that has never been pushed.
-void MarkUntouchedBox(QPainter& painter, const QRect& cell) {
-    const int size = cell.width();
-    const int first = size * 2 / 8;
-    const int step = (size - 2 * first) / 6;
-    const std::array<QColor, 4> colours{Qt::black, Qt::green, Qt::magenta, Qt::black};
-    for (size_t i = 0; i < colours.size(); ++i) {
-        const int inset = first + static_cast<int>(i) * step;
-        painter.fillRect(cell.adjusted(inset, inset, -inset, -inset), colours[i]);
-    }
-}
-
-void FrameRect(QPainter& painter, const QRect& rect, int thickness, const QColor& colour) {
-    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), thickness), colour);
-    painter.fillRect(QRect(rect.left(), rect.bottom() - thickness + 1, rect.width(), thickness),
-                     colour);
-    painter.fillRect(QRect(rect.left(), rect.top(), thickness, rect.height()), colour);
-    painter.fillRect(QRect(rect.right() - thickness + 1, rect.top(), thickness, rect.height()),
-                     colour);
-}
-
-// A red frame 2 pixels inside the cell and a green one inside it.
-void MarkUnvisitedFloor(QPainter& painter, const QRect& cell) {
-    constexpr int BORDER = 2;
-    constexpr int LARGE_CELL = 40;
-    const int thickness = cell.width() > LARGE_CELL ? 4 : 2;
-    const QRect red = cell.adjusted(BORDER, BORDER, -BORDER, -BORDER);
-    FrameRect(painter, red, thickness, Qt::red);
-    FrameRect(painter, red.adjusted(thickness, thickness, -thickness, -thickness), thickness,
-              Qt::green);
-}
 
 void Frame3D(QPainter& painter, const QRect& rect, const r_BoardColors& colors) {
     painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), colors.light);
@@ -233,26 +251,6 @@ void PaintRulers(QPainter& painter, const QRect& clip, const r_BoardView& view, 
         }
     }
     painter.setClipping(false);
-}
-
-void PaintUntouchedMarks(QPainter& painter, const r_BoardView& view, int32_t size) {
-    const c_SqrTrovaskLevel& level = *view.level;
-    for (int32_t row = 1; row < level.height - 1; ++row) {
-        for (int32_t column = 1; column < level.width - 1; ++column) {
-            const int32_t index = row * level.width + column;
-            const uint8_t cell = level.cells[static_cast<size_t>(index)];
-            const QRect rect(view.origin.x() + (column - 1) * size,
-                             view.origin.y() + (row - 1) * size, size, size);
-            if (IsWall(cell) || !painter.clipBoundingRect().intersects(rect)) {
-                continue;
-            }
-            if (HasBox(cell) && (cell & CELL_UNTOUCHED_BOX) != 0) {
-                MarkUntouchedBox(painter, rect);
-            } else if (!HasBox(cell) && index != view.man && (cell & CELL_UNVISITED) != 0) {
-                MarkUnvisitedFloor(painter, rect);
-            }
-        }
-    }
 }
 
 // Grid index of the cell under a pixel, counted from the origin's cell (column or row 1).
@@ -415,27 +413,24 @@ bool c_BoardPainter::Paint(QImage& target, const QRect& dirty, const r_BoardView
                     continue;
                 }
                 const int32_t index = row * level->width + column;
+                const uint8_t cell = level->cells[static_cast<size_t>(index)];
+                const bool man = index == view.man;
                 const int32_t look =
-                    CellLook(level->cells[static_cast<size_t>(index)], index == view.man,
-                             view.finishPhase, style.unreachableAsOutside);
+                    CellLook(cell, man, view.finishPhase, style.unreachableAsOutside);
                 if (look == LOOK_SHAPED_WALL) {
                     cells.ShapedWall(at, *level, column, row);
                 } else if (look == LOOK_OUTSIDE) {
                     cells.Outside(at);
                 } else {
                     cells.Tile(at, look);
+                    cells.Marks(at, cell, man);
                 }
             }
         }
     }
 
-    QPainter painter(&target);
-    if (hasBoard && view.untouchedMarks && !cellClip.isEmpty()) {
-        painter.setClipRect(cellClip);
-        PaintUntouchedMarks(painter, view, size);
-        painter.setClipping(false);
-    }
     if (ruler && !cellsArea.contains(clip)) {
+        QPainter painter(&target);
         PaintRulers(painter, clip, view, size, style.colors);
     }
     return true;
