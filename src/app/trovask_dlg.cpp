@@ -4,6 +4,8 @@
 #include "app/level_field.h"
 #include "app/platform/file_filters.h"
 #include "app/platform/qt_settings_backend.h"
+#include "ui/board_painter.h"
+#include "ui/skin_slots.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -230,6 +232,8 @@ void CTrovaskDlg::BuildMenu() {
 
 void CTrovaskDlg::Start(const std::string& programFolder, const std::string& commandLine) {
     controller_->Start(programFolder, commandLine);
+    SetUpSkins(programFolder);
+    board_->SetRenderer([this](QImage& image) { RenderBoard(image); });
     stayOnTopAction_->setChecked(controller_->Flags().stayOnTop);
     ShowControllerStates();
     collectionEntry_ = collectionCombo_->currentIndex();
@@ -240,9 +244,12 @@ void CTrovaskDlg::Shutdown() {
 }
 
 void CTrovaskDlg::Dispatch(E_COMMAND command, int16_t parameter) {
-    // The popup belongs to the window; every other command is the controller's.
+    // The popup and the skins belong to the window; every other command is the controller's.
     if (command == E_COMMAND::menu) {
         ShowMenu();
+        return;
+    }
+    if (SkinCommand(command, parameter)) {
         return;
     }
     controller_->Execute(command, parameter);

@@ -9,6 +9,9 @@
 #include <QWidget>
 #include <memory>
 
+class c_BoardPainter;
+class c_SkinSlots;
+class c_SqrTrovaskLevel;
 class CBoardWidget;
 class CLevelField;
 class QComboBox;
@@ -88,6 +91,12 @@ private:
     void CollectionChosen(int index);
     void OpenCollection(const std::string& path);
 
+    // The board (trovask_dlg_board.cpp).
+    void SetUpSkins(const std::string& programFolder);
+    void RenderBoard(QImage& image);
+    void FitBoard(const c_SqrTrovaskLevel& level, QSize area, bool ruler);
+    bool SkinCommand(E_COMMAND command, int16_t parameter);
+
     // Keyboard input (trovask_dlg_keys.cpp).
     bool HandleKeyPress(const QKeyEvent& event, QWidget* target);
     bool StaysInLevelField(const QKeyEvent& event) const;
@@ -118,5 +127,7 @@ private:
     // Used when no player is open: the default bindings.
     c_KeyMap windowKeyMap_;
     std::unique_ptr<c_MainController> controller_;
+    std::unique_ptr<c_SkinSlots> skins_;
+    std::unique_ptr<c_BoardPainter> painter_;
     int collectionEntry_ = -1; // the collection combo's entry before the user chose another
 };

@@ -45,6 +45,8 @@ const r_KeyCase KEY_CASES[] = {
     {"main minus", Qt::Key_Minus, NONE, 189},
     {"main plus is the shifted equals key", Qt::Key_Plus, SHIFT, KEY_SHIFT | 187},
     {"main star is Shift+8", Qt::Key_Asterisk, SHIFT, KEY_SHIFT | '8'},
+    {"a star without Shift is no digit key", Qt::Key_Asterisk, NONE, 0},
+    {"an exclamation mark without Shift is no digit key", Qt::Key_Exclam, NONE, 0},
     {"backslash", Qt::Key_Backslash, NONE, 220},
     {"first function key", Qt::Key_F1, NONE, VK_F1},
     {"F3 with Ctrl and Alt", Qt::Key_F3, CTRL | ALT, KEY_CTRL | KEY_ALT | (VK_F1 + 2)},

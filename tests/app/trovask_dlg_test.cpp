@@ -9,6 +9,8 @@
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
+#include <QtMath>
+#include <set>
 
 namespace {
 
@@ -308,14 +310,49 @@ TEST_F(TrovaskWindow, RecentCollectionChosenInTheComboOpens) {
     EXPECT_EQ(Title(), "Elsewhere");
 }
 
-TEST_F(TrovaskWindow, BoardIsPaintedAtTheScreensPixelDensity) {
+// The pixels of the board as the window last painted it.
+QImage PaintedBoard(CBoardWidget& board) {
+    board.repaint();
+    return board.Image().copy();
+}
+
+int DistinctColours(const QImage& image) {
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            colours.insert(image.pixel(x, y));
+        }
+    }
+    return static_cast<int>(colours.size());
+}
+
+TEST_F(TrovaskWindow, BoardIsPaintedAtTheScreensPixelDensityAndFollowsTheMoves) {
     StartWindow();
-    window->Board().repaint();
-    const QImage& image = window->Board().Image();
-    const qreal ratio = window->Board().devicePixelRatioF();
-    EXPECT_EQ(image.devicePixelRatio(), ratio);
-    EXPECT_GE(image.width(), qRound(window->Board().width() * ratio));
-    EXPECT_GE(image.height(), qRound(window->Board().height() * ratio));
+    CBoardWidget& board = window->Board();
+    const QImage start = PaintedBoard(board);
+    const qreal ratio = board.devicePixelRatioF();
+    EXPECT_EQ(start.devicePixelRatio(), ratio);
+    EXPECT_EQ(start.width(), qCeil(board.width() * ratio));
+    EXPECT_EQ(start.height(), qCeil(board.height() * ratio));
+    EXPECT_GT(DistinctColours(start), 4) << "the board is drawn from the skin's tiles";
+
+    Press(Qt::Key_Right);
+    const QImage moved = PaintedBoard(board);
+    EXPECT_NE(moved, start);
+    Press(Qt::Key_Backspace);
+    EXPECT_EQ(PaintedBoard(board), start) << "undo paints the start again";
+}
+
+// Typed characters reach the key map: '=' returns the fitted built-in skin to its own size.
+TEST_F(TrovaskWindow, TypedCharacterChangesTheCellSize) {
+    StartWindow();
+    CBoardWidget& board = window->Board();
+    const QImage fitted = PaintedBoard(board);
+    QTest::keyClick(&board, '=');
+    const QImage ownSize = PaintedBoard(board);
+    EXPECT_NE(ownSize, fitted);
+    QTest::keyClick(&board, '*');
+    EXPECT_EQ(PaintedBoard(board), fitted) << "'*' fits the board to the window again";
 }
 
 } // namespace

@@ -39,7 +39,7 @@ constexpr r_KeyTranslation NAMED_KEYS[] = {
     {Qt::Key_MediaTogglePlayPause, 179}, {Qt::Key_LaunchMail, 180},
     {Qt::Key_LaunchMedia, 181}, {Qt::Key_Launch0, 182}, {Qt::Key_Launch1, 183},
     {Qt::Key_Play, 250}, {Qt::Key_Zoom, 251},
-    // Punctuation of the US layout, unshifted and shifted, as the OEM keys and the digit row.
+    // Punctuation of the US layout, unshifted and shifted, as the OEM keys.
     {Qt::Key_Semicolon, 186}, {Qt::Key_Colon, 186}, {Qt::Key_Equal, 187}, {Qt::Key_Plus, 187},
     {Qt::Key_Comma, 188}, {Qt::Key_Less, 188}, {Qt::Key_Minus, 189},
     {Qt::Key_Underscore, 189}, {Qt::Key_Period, 190}, {Qt::Key_Greater, 190},
@@ -47,6 +47,11 @@ constexpr r_KeyTranslation NAMED_KEYS[] = {
     {Qt::Key_AsciiTilde, 192}, {Qt::Key_BracketLeft, 219}, {Qt::Key_BraceLeft, 219},
     {Qt::Key_Backslash, 220}, {Qt::Key_Bar, 220}, {Qt::Key_BracketRight, 221},
     {Qt::Key_BraceRight, 221}, {Qt::Key_Apostrophe, 222}, {Qt::Key_QuoteDbl, 222},
+};
+
+// The symbols of the US digit row, taken for the digit keys only with Shift: other layouts have
+// keys of their own for them, which type the character without being a digit key.
+constexpr r_KeyTranslation SHIFTED_DIGITS[] = {
     {Qt::Key_Exclam, '1'}, {Qt::Key_At, '2'}, {Qt::Key_NumberSign, '3'},
     {Qt::Key_Dollar, '4'}, {Qt::Key_Percent, '5'}, {Qt::Key_AsciiCircum, '6'},
     {Qt::Key_Ampersand, '7'}, {Qt::Key_Asterisk, '8'}, {Qt::Key_ParenLeft, '9'},
@@ -81,6 +86,11 @@ uint32_t VirtualKey(int qtKey, Qt::KeyboardModifiers modifiers) {
     }
     if (keypad) {
         if (const uint32_t virtualKey = Lookup(KEYPAD_KEYS, qtKey)) {
+            return virtualKey;
+        }
+    }
+    if (modifiers.testFlag(Qt::ShiftModifier)) {
+        if (const uint32_t virtualKey = Lookup(SHIFTED_DIGITS, qtKey)) {
             return virtualKey;
         }
     }

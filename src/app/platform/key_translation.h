@@ -11,8 +11,9 @@ class QKeyEvent;
 // a Qt key happens here.
 
 // The virtual-key number of a Qt key; 0 for a key that has none. Keypad keys (the keypad
-// modifier set) are the numeric keypad's own keys. Punctuation keys follow the US layout, the
-// shifted symbols included, so that Shift+1 is the key '1' as it is on Windows.
+// modifier set) are the numeric keypad's own keys. Punctuation keys follow the US layout, and
+// with Shift the symbols of its digit row are the digit keys, so that Shift+1 is the key '1' as
+// it is on Windows.
 uint32_t VirtualKey(int qtKey, Qt::KeyboardModifiers modifiers);
 
 // The modifier bits of a key code: Alt, Ctrl, Shift and Win (Qt's Meta).
