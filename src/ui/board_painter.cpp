@@ -391,10 +391,13 @@ bool c_BoardPainter::Paint(QImage& target, const QRect& dirty, const r_BoardView
                                                      static_cast<size_t>(level->height);
     const r_CornerShapes* shapes =
         hasBoard ? &ShapesFor(*level, ShapeVariantFor(style.outside)) : nullptr;
-    const QImage* picture =
-        style.outside == OUTSIDE_BACKGROUND && !background_.isNull()
-            ? &BackgroundPicture(view.area.size(), style.placement, style.colors.face)
-            : nullptr;
+    const QImage* picture = nullptr;
+    if (style.outside == OUTSIDE_BACKGROUND && !background_.isNull()) {
+        // A picture that could not be made (no memory for the area) leaves the skin's colour.
+        const QImage& made =
+            BackgroundPicture(view.area.size(), style.placement, style.colors.face);
+        picture = made.size() == view.area.size() ? &made : nullptr;
+    }
     const r_CellPainter cells{target, cellClip, view, sheet, style, shapes, picture, size};
 
     if (!cellClip.isEmpty()) {

@@ -257,7 +257,7 @@ TEST(PngImage, BrokenDataGivesNothing) {
         {"header checksum", badCrc},
         {"scrambled image data", badData},
         {"header only", PngHeader(huge)},
-        {"impossible bit depth", PngBytes(badDepth)},
+        {"impossible bit depth", PngHeader(badDepth) + good.substr(33)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
