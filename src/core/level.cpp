@@ -3,6 +3,7 @@
 #include "core/cell.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace {
@@ -10,10 +11,34 @@ namespace {
 // Characters that make up a row's indent. The circumflex reads as floor but is content here.
 constexpr std::string_view INDENT_CHARACTERS = "-=_ ";
 
+// Rows are read through tables: looking characters up in character sets costs more than
+// everything else that building the boards of a large collection does.
+constexpr std::array<bool, 256> IndentTable() {
+    std::array<bool, 256> table{};
+    for (const char ch : INDENT_CHARACTERS) {
+        table[static_cast<uint8_t>(ch)] = true;
+    }
+    return table;
+}
+
+constexpr std::array<uint8_t, 256> BoardCellTable() {
+    std::array<uint8_t, 256> table{};
+    for (size_t ch = 0; ch < table.size(); ++ch) {
+        table[ch] = CellFromBoardChar(static_cast<char>(ch));
+    }
+    return table;
+}
+
+constexpr std::array<bool, 256> IS_INDENT = IndentTable();
+constexpr std::array<uint8_t, 256> BOARD_CELLS = BoardCellTable();
+
 // Position of the first character that is not indent, or none for a row of only indent.
 std::optional<size_t> RowIndent(const std::string& row) {
-    const size_t position = row.find_first_not_of(INDENT_CHARACTERS);
-    if (position == std::string::npos) {
+    size_t position = 0;
+    while (position < row.size() && IS_INDENT[static_cast<uint8_t>(row[position])]) {
+        ++position;
+    }
+    if (position == row.size()) {
         return std::nullopt;
     }
     return position;
@@ -29,19 +54,88 @@ struct r_BoardCounts {
     int32_t boxesOnTarget = 0;
     int32_t emptyTargets = 0; // a man on a target leaves the target empty
 
+    // Without branches: boxes and targets stand in no order a branch predictor could learn.
     void Count(uint8_t cell) {
-        if (HasBox(cell)) {
-            ++(HasTarget(cell) ? boxesOnTarget : boxesOffTarget);
-        } else if (HasTarget(cell)) {
-            ++emptyTargets;
-        }
+        const uint8_t content = cell & CELL_BOX_ON_TARGET;
+        boxesOffTarget += content == CELL_BOX ? 1 : 0;
+        boxesOnTarget += content == CELL_BOX_ON_TARGET ? 1 : 0;
+        emptyTargets += content == CELL_TARGET ? 1 : 0;
     }
     int32_t Boxes() const { return boxesOnTarget + boxesOffTarget; }
     int32_t Targets() const { return boxesOnTarget + emptyTargets; }
     int32_t Remaining() const { return std::min(boxesOffTarget, emptyTargets); }
 };
 
+// A grid with an interior whose cells match its size; anything else has nothing to prepare.
+bool HasInteriorGrid(const c_TrovaskLevel& level) {
+    return level.width >= 3 && level.height >= 3 &&
+           level.cells.size() ==
+               static_cast<size_t>(level.width) * static_cast<size_t>(level.height);
+}
+
+// Spreads a fill from the cells on the stack, which it has entered already, to every cell it
+// reaches through cells without the blocking bits. Only the index is checked against the grid:
+// the frame of walls keeps a fill from running off the end of one row into the next. The stack
+// is explicit because a recursive fill would overflow the call stack on large boards.
+template <typename Enter>
+void SpreadFill(std::span<uint8_t> cells, int64_t stride, uint8_t blocking,
+                std::vector<int64_t>& pending, Enter enter) {
+    const int64_t count = static_cast<int64_t>(cells.size());
+    const std::array<int64_t, 4> offsets{-1, 1, -stride, stride};
+    while (!pending.empty()) {
+        const int64_t index = pending.back();
+        pending.pop_back();
+        for (const int64_t offset : offsets) {
+            const int64_t next = index + offset;
+            if (next < 0 || next >= count || (cells[static_cast<size_t>(next)] & blocking) != 0) {
+                continue;
+            }
+            enter(cells[static_cast<size_t>(next)]);
+            pending.push_back(next);
+        }
+    }
+}
+
+// Gives the fill mark to everything that the outermost interior rows and columns reach through
+// cells that are not walls: the floor outside the walls and whatever stands on it. One fill
+// seeded from all of those cells at once does the work of one fill for each of them. Returns
+// true when a man was reached.
+bool MarkOutside(std::span<uint8_t> cells, int32_t width, int32_t height) {
+    std::vector<int64_t> pending;
+    bool manReached = false;
+    auto enter = [&manReached](uint8_t& cell) {
+        cell |= CELL_FILL_MARK;
+        manReached = manReached || HasMan(cell);
+    };
+    auto seed = [&](int32_t row, int32_t column) {
+        const int64_t index = static_cast<int64_t>(row) * width + column;
+        uint8_t& cell = cells[static_cast<size_t>(index)];
+        if (!IsWall(cell)) {
+            enter(cell);
+            pending.push_back(index);
+        }
+    };
+    for (int32_t column = 1; column < width - 1; ++column) {
+        seed(1, column);
+        seed(height - 2, column);
+    }
+    for (int32_t row = 1; row < height - 1; ++row) {
+        seed(row, 1);
+        seed(row, width - 2);
+    }
+    SpreadFill(cells, width, CELL_FILL_BLOCKING, pending, enter);
+    return manReached;
+}
+
 } // namespace
+
+bool ManCanWalkOut(const c_TrovaskLevel& level) {
+    if (!HasInteriorGrid(level)) {
+        return false;
+    }
+    std::vector<uint8_t> scratch = level.cells;
+    return MarkOutside(scratch, level.width, level.height);
+}
 
 c_TrovaskLevel::~c_TrovaskLevel() = default;
 
@@ -99,8 +193,7 @@ std::unique_ptr<c_SqrTrovaskLevel> c_SqrTrovaskLevel::MakePlayCopy(uint8_t corne
 void c_SqrTrovaskLevel::PrepareForPlay(uint8_t cornerStyle) {
     insideFloor = 0;
     notClosed = false;
-    if (width < 3 || height < 3 ||
-        cells.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
+    if (!HasInteriorGrid(*this)) {
         boxes = targets = remaining = 0;
         return;
     }
@@ -108,15 +201,8 @@ void c_SqrTrovaskLevel::PrepareForPlay(uint8_t cornerStyle) {
         return static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column);
     };
 
-    // Everything the border rows and columns reach through non-wall cells lies outside.
-    for (int32_t column = 1; column < width - 1; ++column) {
-        FloodFill(cells, width, static_cast<int32_t>(interiorIndex(1, column)), true);
-        FloodFill(cells, width, static_cast<int32_t>(interiorIndex(height - 2, column)), true);
-    }
-    for (int32_t row = 1; row < height - 1; ++row) {
-        FloodFill(cells, width, static_cast<int32_t>(interiorIndex(row, 1)), true);
-        FloodFill(cells, width, static_cast<int32_t>(interiorIndex(row, width - 2)), true);
-    }
+    // Everything outside the walls is marked; the scan below turns its floor into outside cells.
+    MarkOutside(cells, width, height);
 
     bool manOutside = false;
     r_BoardCounts counts;
@@ -187,14 +273,11 @@ bool c_SqrTrovaskLevel::BuildBoardFromRows(const std::vector<std::string>& rows)
         return false;
     }
 
-    std::vector<std::optional<size_t>> indents;
-    indents.reserve(rows.size());
     size_t commonIndent = rows.front().size();
     size_t longestRow = 0;
     for (const std::string& row : rows) {
-        indents.push_back(RowIndent(row));
-        if (indents.back()) {
-            commonIndent = std::min(commonIndent, *indents.back());
+        if (const std::optional<size_t> indent = RowIndent(row)) {
+            commonIndent = std::min(commonIndent, *indent);
         }
         longestRow = std::max(longestRow, row.size());
     }
@@ -218,14 +301,14 @@ bool c_SqrTrovaskLevel::BuildBoardFromRows(const std::vector<std::string>& rows)
 
     r_BoardCounts counts;
     for (size_t rowIndex = 0; rowIndex < rows.size(); ++rowIndex) {
-        if (!indents[rowIndex]) {
+        const std::string& row = rows[rowIndex];
+        const std::optional<size_t> indent = RowIndent(row);
+        if (!indent) {
             continue;
         }
-        const std::string& row = rows[rowIndex];
-        const size_t indent = *indents[rowIndex];
-        size_t index = (rowIndex + 1) * static_cast<size_t>(width) + (indent - commonIndent + 1);
-        for (size_t position = indent; position < row.size(); ++position, ++index) {
-            const uint8_t cell = CellFromBoardChar(row[position]);
+        size_t index = (rowIndex + 1) * static_cast<size_t>(width) + (*indent - commonIndent + 1);
+        for (size_t position = *indent; position < row.size(); ++position, ++index) {
+            const uint8_t cell = BOARD_CELLS[static_cast<uint8_t>(row[position])];
             cells[index] = cell;
             counts.Count(cell);
             if (HasMan(cell)) {
@@ -244,35 +327,22 @@ bool c_SqrTrovaskLevel::BuildBoardFromRows(const std::vector<std::string>& rows)
 
 void c_SqrTrovaskLevel::FloodFill(std::span<uint8_t> fillCells, int32_t stride, int32_t start,
                                   bool keepContents) const {
-    const int64_t count = static_cast<int64_t>(fillCells.size());
-    if (start < 0 || start >= count || stride <= 0) {
+    if (start < 0 || static_cast<size_t>(start) >= fillCells.size() || stride <= 0) {
         return;
     }
-    const uint8_t blocking = keepContents ? CELL_FILL_BLOCKING : CELL_WALK_BLOCKING;
+    uint8_t& startCell = fillCells[static_cast<size_t>(start)];
     const uint8_t startBlocking = keepContents ? CELL_WALL : CELL_WALK_BLOCKING;
-    if ((fillCells[static_cast<size_t>(start)] & startBlocking) != 0) {
+    if ((startCell & startBlocking) != 0) {
         return;
     }
-    auto enter = [&](int64_t index) {
-        uint8_t& cell = fillCells[static_cast<size_t>(index)];
-        cell = keepContents ? static_cast<uint8_t>(cell | CELL_FILL_MARK) : CELL_FILL_MARK;
-    };
-
-    // An explicit stack: a recursive fill would overflow the call stack on large boards.
     std::vector<int64_t> pending{start};
-    enter(start);
-    const int64_t offsets[] = {-1, 1, -static_cast<int64_t>(stride), stride};
-    while (!pending.empty()) {
-        const int64_t index = pending.back();
-        pending.pop_back();
-        for (const int64_t offset : offsets) {
-            const int64_t next = index + offset;
-            if (next < 0 || next >= count ||
-                (fillCells[static_cast<size_t>(next)] & blocking) != 0) {
-                continue;
-            }
-            enter(next);
-            pending.push_back(next);
-        }
+    if (keepContents) {
+        auto addMark = [](uint8_t& cell) { cell |= CELL_FILL_MARK; };
+        addMark(startCell);
+        SpreadFill(fillCells, stride, CELL_FILL_BLOCKING, pending, addMark);
+    } else {
+        auto scratchMark = [](uint8_t& cell) { cell = CELL_FILL_MARK; };
+        scratchMark(startCell);
+        SpreadFill(fillCells, stride, CELL_WALK_BLOCKING, pending, scratchMark);
     }
 }

@@ -130,6 +130,10 @@ private:
     void PrepareForPlay(uint8_t cornerStyle);
 };
 
+// True when a man of the built board can walk to the edge of the grid, which is what a play copy
+// reports as not closed, found without preparing one. The level is not changed.
+bool ManCanWalkOut(const c_TrovaskLevel& level);
+
 // A level read from a solution state file: it also keeps the file, level and moves lines.
 class c_SqrTrovaskLevelStatus : public c_SqrTrovaskLevel {
 public:

@@ -1,6 +1,5 @@
 #include "core/level_validation.h"
 
-#include "core/corner_shapes.h"
 #include "core/level.h"
 
 #include <array>
@@ -23,7 +22,7 @@ constexpr r_LevelValidation NOT_CLOSED{LEVEL_NOT_CLOSED, 53,
 
 } // namespace
 
-r_LevelValidation ValidateLevel(c_TrovaskLevel& level, bool boxesEqualTargets) {
+r_LevelValidation ValidateLevel(const c_TrovaskLevel& level, bool boxesEqualTargets) {
     if (level.boardTooLarge) {
         return TOO_LARGE;
     }
@@ -36,7 +35,7 @@ r_LevelValidation ValidateLevel(c_TrovaskLevel& level, bool boxesEqualTargets) {
     if (boxesEqualTargets && level.boxes != level.targets) {
         return BOXES_NOT_TARGETS;
     }
-    if (level.notClosed || level.MakePlayCopy(SHAPE_VARIANT_NO_SPLIT)->notClosed) {
+    if (level.notClosed || ManCanWalkOut(level)) {
         return NOT_CLOSED;
     }
     return PLAYABLE;

@@ -30,9 +30,8 @@ struct r_LevelValidation {
 };
 
 // Checks a level after its board was built. boxesEqualTargets refuses levels whose box and
-// target counts differ. Finding whether the level is closed prepares a play copy; the level
-// itself only loses its corner shapes.
-r_LevelValidation ValidateLevel(c_TrovaskLevel& level, bool boxesEqualTargets);
+// target counts differ. The level is not changed.
+r_LevelValidation ValidateLevel(const c_TrovaskLevel& level, bool boxesEqualTargets);
 
 // Fills %1%, %2% and %3% of a validation text with the level index and its line range.
 std::string FormatLevelMessage(std::string_view text, int32_t levelIndex, int32_t firstLine,
