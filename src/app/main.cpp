@@ -1,24 +1,11 @@
 #include "app/platform/close_signals.h"
+#include "app/platform/command_line.h"
 #include "app/platform/program_folder.h"
 #include "app/trovask_dlg.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QSessionManager>
-#include <QStringList>
-
-namespace {
-
-// The words after the program name as one line: options first, then the collection file, which
-// may contain blanks.
-std::string CommandLine() {
-    QStringList words = QCoreApplication::arguments();
-    if (!words.isEmpty()) {
-        words.removeFirst();
-    }
-    return words.join(u' ').toStdString();
-}
-
-} // namespace
 
 // The application: the settings are opened by the window's start-up before it is shown and
 // closed by its shutdown when it closes, whether the user, a termination signal or the end of
@@ -29,14 +16,27 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName("Drevalon");
 
     CTrovaskDlg window;
+    // A signal may come while a message box of the start-up or of a command waits for an
+    // answer: leaving every event loop ends that wait too.
+    bool closeRequested = false;
     CCloseSignals closeSignals;
-    QObject::connect(&closeSignals, &CCloseSignals::CloseRequested, &window, &QWidget::close);
+    QObject::connect(&closeSignals, &CCloseSignals::CloseRequested, &window,
+                     [&window, &closeRequested] {
+                         closeRequested = true;
+                         window.close();
+                         QCoreApplication::exit(0);
+                     });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                      [&window](QSessionManager&) { window.close(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &window,
                      [&window] { window.Shutdown(); });
 
-    window.Start(ProgramFolder(), CommandLine());
+    window.Start(ProgramFolder(), JoinedCommandLine(QCoreApplication::arguments().mid(1),
+                                                    QDir::currentPath().toStdString()));
+    if (closeRequested) {
+        window.Shutdown();
+        return 0;
+    }
     window.show();
     return QApplication::exec();
 }

@@ -31,7 +31,7 @@ namespace {
 
 constexpr const char* PROGRAM_TITLE = "Drevalon";
 constexpr QSize DEFAULT_SIZE(620, 460);
-constexpr int COUNTER_FIELD_CHARACTERS = 13; // "Pushes 99999" and a little room
+constexpr int COUNTER_FIELD_CHARACTERS = 10; // the width of "Pushes 9999"
 
 // The status row's fields in the order of E_FIELD, up to the solution field.
 constexpr size_t STATUS_FIELD_COUNT = 6;
@@ -173,10 +173,10 @@ void CTrovaskDlg::BuildToolRow() {
     collectionButton_->setToolTip("Select collection");
     collectionCombo_ = new QComboBox(this);
     collectionCombo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    collectionCombo_->setMinimumContentsLength(8);
+    collectionCombo_->setMinimumContentsLength(6);
     playerCombo_ = new QComboBox(this);
     playerCombo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    playerCombo_->setMinimumContentsLength(5);
+    playerCombo_->setMinimumContentsLength(3);
     menuButton_ = ToolButton("Menu", this);
     menuButton_->setPopupMode(QToolButton::InstantPopup);
     levelField_->setObjectName("levelField");
@@ -214,7 +214,10 @@ void CTrovaskDlg::BuildStatusRow() {
         label->setTextFormat(Qt::PlainText);
         statusFields_[i] = label;
         const bool solution = i == static_cast<size_t>(E_FIELD::solution);
-        if (!solution) {
+        if (solution) {
+            // A long message is cut rather than widening the window.
+            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        } else {
             label->setMinimumWidth(counterWidth);
         }
         row->addWidget(label, solution ? 1 : 0);
