@@ -130,8 +130,12 @@ def check_closed(rows):
 def cheapest_assignment(cost):
     """Minimal total cost of a perfect assignment of rows to columns (square matrix).
 
-    The potential-based Hungarian method, O(n^3)."""
+    When every row has its cheapest column to itself that is the answer; otherwise the
+    potential-based Hungarian method, O(n^3)."""
     n = len(cost)
+    cheapest = [min(row) for row in cost]
+    if len({row.index(low) for row, low in zip(cost, cheapest)}) == n:
+        return sum(cheapest)
     row_potential = [0] * (n + 1)
     column_potential = [0] * (n + 1)
     owner = [0] * (n + 1)
@@ -202,6 +206,8 @@ class Board:
         self.target_list = sorted(self.targets)
         self.distance_to = [self._push_distances([t]) for t in self.target_list]
         self.rows_for_cell = {}
+        self.estimates = {}
+        self.walk_steps = [0] * len(self.wall)
 
     def _seal_outside(self):
         """Floor the man cannot reach is made wall, so searches never wander there."""
@@ -241,8 +247,12 @@ class Board:
 
     def heuristic(self, boxes):
         """Fewest pushes if every box went to its own target, others ignored; UNREACHABLE when
-        no such assignment exists."""
-        return cheapest_assignment([self.cost_row(b) for b in boxes])
+        no such assignment exists. Remembered per configuration: many are met again."""
+        known = self.estimates.get(boxes)
+        if known is None:
+            known = cheapest_assignment([self.cost_row(b) for b in boxes])
+            self.estimates[boxes] = known
+        return known
 
     def cost_row(self, cell):
         row = self.rows_for_cell.get(cell)
@@ -251,34 +261,55 @@ class Board:
             self.rows_for_cell[cell] = row
         return row
 
-    def frozen_square(self, cell, occupied):
-        """True when a 2x2 block of walls and boxes around cell holds a box off its target.
+    def frozen(self, cell, occupied):
+        """True when the box just pushed to cell can never move again while a box of its group
+        stands off a target.
 
-        occupied marks walls with 1 and boxes with 2 (see explore)."""
-        for dx in (-1, 1):
-            for dy in (-self.width, self.width):
-                square = (cell, cell + dx, cell + dy, cell + dx + dy)
-                if all(occupied[q] in (1, 2) for q in square) and any(
-                    occupied[q] == 2 and not self.target[q] for q in square
-                ):
-                    return True
-        return False
+        A box is stuck along an axis when a wall is on either side, when both sides are dead
+        cells, or when a neighbouring box on that axis is stuck itself (with this box counted as
+        a wall, so two boxes holding each other are both found stuck). occupied marks walls with
+        1 and boxes with 2 (see explore); it is restored before returning."""
+        stuck = []
+        if not self._stuck(cell, occupied, stuck):
+            return False
+        return any(not self.target[box] for box in stuck)
+
+    def _stuck(self, cell, occupied, stuck):
+        occupied[cell] = 1
+        result = all(self._stuck_along(cell, axis, occupied, stuck) for axis in (1, self.width))
+        occupied[cell] = 2
+        if result:
+            stuck.append(cell)
+        return result
+
+    def _stuck_along(self, cell, axis, occupied, stuck):
+        before, after = cell - axis, cell + axis
+        if occupied[before] == 1 or occupied[after] == 1:
+            return True
+        dead = self.push_distance
+        if dead[before] is None and dead[after] is None:
+            return True
+        return any(
+            occupied[side] == 2 and self._stuck(side, occupied, stuck) for side in (before, after)
+        )
 
     def explore(self, boxes, man):
-        """Floods the man's area.
+        """Walks the man's area breadth first.
 
-        Returns its smallest cell, the possible pushes as (box cell, offset) and the occupancy
-        grid: 1 wall, 2 box, 3 floor the man reaches, 0 other floor."""
+        Returns its smallest cell, the possible pushes as (box cell, offset, steps the man walks
+        to get behind the box) and the occupancy grid: 1 wall, 2 box, 3 floor the man reaches,
+        0 other floor."""
         occupied = bytearray(self.wall)
         for b in boxes:
             occupied[b] = 2
         occupied[man] = 3
+        steps = self.walk_steps
+        steps[man] = 0
         smallest = man
         pushes = []
-        stack = [man]
+        queue = [man]
         distance = self.push_distance
-        while stack:
-            p = stack.pop()
+        for p in queue:
             if p < smallest:
                 smallest = p
             for d in self.offsets:
@@ -286,11 +317,12 @@ class Board:
                 kind = occupied[n]
                 if kind == 0:
                     occupied[n] = 3
-                    stack.append(n)
+                    steps[n] = steps[p] + 1
+                    queue.append(n)
                 elif kind == 2:
                     beyond = n + d
                     if occupied[beyond] != 1 and occupied[beyond] != 2 and distance[beyond] is not None:
-                        pushes.append((n, d))
+                        pushes.append((n, d, steps[p]))
         return smallest, pushes, occupied
 
     def walk(self, source, goal, boxes):
@@ -329,19 +361,20 @@ class Board:
 
 
 def solve(board, max_states):
-    """A* on pushes; returns (list of pushes, explored states) or (None, explored states)."""
+    """A* on pushes; returns (list of pushes, explored states) or (None, explored states).
+
+    Among configurations with the same estimate the deeper one is taken first, and among those
+    the one the man reached with fewer steps, which keeps the walking of the result short."""
     start = board.start_boxes
-    distance = board.push_distance
-    if any(distance[b] is None for b in start):
-        return None, 0
-    tie = itertools.count()
     start_estimate = board.heuristic(start)
     if start_estimate >= UNREACHABLE:
         return None, 0
-    queue = [(start_estimate, 0, next(tie), start_estimate, start, board.man, None, None)]
+    tie = itertools.count()
+    queue = [(start_estimate, 0, 0, next(tie), start_estimate, start, board.man, None, None)]
     parents = {}
+    queued = {}
     while queue:
-        _, negative_cost, _, estimate, boxes, man, parent, push = heapq.heappop(queue)
+        _, negative_cost, walked, _, estimate, boxes, man, parent, push = heapq.heappop(queue)
         smallest, possible, occupied = board.explore(boxes, man)
         key = (boxes, smallest)
         if key in parents:
@@ -352,10 +385,10 @@ def solve(board, max_states):
         if len(parents) > max_states:
             return None, len(parents)
         cost = 1 - negative_cost
-        for box, d in possible:
+        for box, d, steps in possible:
             new = box + d
             occupied[box], occupied[new] = 3, 2
-            frozen = board.frozen_square(new, occupied)
+            frozen = board.frozen(new, occupied)
             occupied[box], occupied[new] = 2, 3
             if frozen:
                 continue
@@ -363,11 +396,14 @@ def solve(board, max_states):
             following.remove(box)
             bisect.insort(following, new)
             following = tuple(following)
+            if queued.get((following, box), UNREACHABLE) <= cost:
+                continue
+            queued[(following, box)] = cost
             guess = board.heuristic(following)
             if guess >= UNREACHABLE:
                 continue
-            entry = (cost + guess, -cost, next(tie), guess, following, box, key, (box, d))
-            heapq.heappush(queue, entry)
+            order = (cost + guess, -cost, walked + steps + 1, next(tie))
+            heapq.heappush(queue, (*order, guess, following, box, key, (box, d)))
     return None, len(parents)
 
 
