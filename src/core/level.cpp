@@ -33,7 +33,7 @@ constexpr std::array<bool, 256> IS_INDENT = IndentTable();
 constexpr std::array<uint8_t, 256> BOARD_CELLS = BoardCellTable();
 
 // Position of the first character that is not indent, or none for a row of only indent.
-std::optional<size_t> RowIndent(const std::string& row) {
+std::optional<size_t> RowIndent(std::string_view row) {
     size_t position = 0;
     while (position < row.size() && IS_INDENT[static_cast<uint8_t>(row[position])]) {
         ++position;
@@ -290,35 +290,47 @@ bool c_SqrTrovaskLevel::BuildBoardFromRows(const std::vector<std::string>& rows)
     width = static_cast<int32_t>(contentWidth) + 2;
     height = static_cast<int32_t>(rows.size()) + 2;
     cells.assign(static_cast<size_t>(width) * static_cast<size_t>(height), CELL_FLOOR);
-    for (int32_t column = 0; column < width; ++column) {
-        cells[static_cast<size_t>(column)] = WALL_FRAME;
-        cells[static_cast<size_t>((height - 1) * width + column)] = WALL_FRAME;
-    }
-    for (int32_t row = 0; row < height; ++row) {
+    std::fill_n(cells.begin(), width, WALL_FRAME);
+    std::fill_n(cells.end() - width, width, WALL_FRAME);
+    for (int32_t row = 1; row < height - 1; ++row) {
         cells[static_cast<size_t>(row * width)] = WALL_FRAME;
         cells[static_cast<size_t>(row * width + width - 1)] = WALL_FRAME;
     }
 
+    // Locals, not members, carry the men found: stores into the cell bytes may alias any
+    // member, which would keep the compiler from holding them in registers.
     r_BoardCounts counts;
+    int32_t menFound = 0;
+    size_t firstMan = 0;
+    const std::span<uint8_t> grid(cells);
     for (size_t rowIndex = 0; rowIndex < rows.size(); ++rowIndex) {
-        const std::string& row = rows[rowIndex];
+        const std::string_view row = rows[rowIndex];
         const std::optional<size_t> indent = RowIndent(row);
         if (!indent) {
             continue;
         }
-        size_t index = (rowIndex + 1) * static_cast<size_t>(width) + (*indent - commonIndent + 1);
-        for (size_t position = *indent; position < row.size(); ++position, ++index) {
-            const uint8_t cell = BOARD_CELLS[static_cast<uint8_t>(row[position])];
-            cells[index] = cell;
+        const std::string_view content = row.substr(*indent);
+        const size_t start =
+            (rowIndex + 1) * static_cast<size_t>(width) + (*indent - commonIndent + 1);
+        const std::span<uint8_t> gridRow = grid.subspan(start, content.size());
+        for (size_t column = 0; column < content.size(); ++column) {
+            const uint8_t cell = BOARD_CELLS[static_cast<uint8_t>(content[column])];
+            gridRow[column] = cell;
+            // Most cells are floor or wall; only the others need counting.
+            if ((cell & (CELL_BOX | CELL_TARGET | CELL_MAN)) == 0) {
+                continue;
+            }
             counts.Count(cell);
             if (HasMan(cell)) {
-                if (men == 0) {
-                    man = static_cast<int32_t>(index);
+                if (menFound == 0) {
+                    firstMan = start + column;
                 }
-                ++men;
+                ++menFound;
             }
         }
     }
+    men = menFound;
+    man = static_cast<int32_t>(firstMan);
     boxes = counts.Boxes();
     targets = counts.Targets();
     remaining = counts.Remaining();
