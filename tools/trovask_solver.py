@@ -18,13 +18,16 @@ How to run (from the repository root; Python 3 standard library only):
 
     --levels PATH and --out PATH choose other files.
 
-The search is push-optimal: A* over box configurations with the man's position normalised to the
-smallest cell index he can reach, and the sum of every box's distance to its nearest target
-(counted in pushes, other boxes ignored) as heuristic. That sum never overestimates and changes by
-at most one per push, so the first solved configuration taken from the queue has the fewest pushes.
-Walks between two pushes are shortest walks, but the total number of moves is not minimised over
-all push-optimal solutions. Configurations with a box on a square from which no target can be
-reached, or with a 2x2 block of walls and boxes holding a box off its target, are never entered.
+The search is push-optimal: A* over box configurations, the man's position normalised to the
+smallest cell index he can reach. The estimate is the cheapest assignment of boxes to distinct
+targets, each box counted with its fewest pushes to its target as if it were alone (Hungarian
+method). It never overestimates and drops by at most one per push, so the first solved
+configuration taken from the queue has the fewest pushes. Walks between two pushes are shortest
+walks and ties prefer less walking, but the total number of moves is not minimised over all
+push-optimal solutions. Never entered: a box on a cell from which no target can be reached, a box
+that can no longer move (walls, dead cells or other such boxes on both axes) while it or one of
+the boxes holding it is off its target, and configurations where no assignment exists.
+The number of configurations explored per level is bounded by --max-states (default 4 million).
 """
 
 import argparse
@@ -321,7 +324,8 @@ class Board:
                     queue.append(n)
                 elif kind == 2:
                     beyond = n + d
-                    if occupied[beyond] != 1 and occupied[beyond] != 2 and distance[beyond] is not None:
+                    free = occupied[beyond] in (0, 3)
+                    if free and distance[beyond] is not None:
                         pushes.append((n, d, steps[p]))
         return smallest, pushes, occupied
 
@@ -456,11 +460,15 @@ def replay_ok(rows, moves):
 
 
 def read_solutions(path):
+    """The stored "<index> <moves>" lines by level index; lines that are not of that form are
+    reported and left out, so that their level shows as unsolved."""
     solutions = {}
-    for line in path.read_text(encoding="utf-8").splitlines():
-        if line.strip():
-            index, _, moves = line.partition(" ")
+    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), start=1):
+        index, _, moves = line.partition(" ")
+        if index.isdigit() and moves.strip():
             solutions[int(index)] = moves.strip()
+        elif line.strip():
+            print(f"{path}:{number}: not an '<index> <moves>' line")
     return solutions
 
 
@@ -512,7 +520,10 @@ def main():
         seconds = time.monotonic() - started
         if pushes is None:
             failures += 1
-            print(f"level {level.index} '{level.title}': NOT SOLVED ({explored} states, {seconds:.1f} s)")
+            print(
+                f"level {level.index} '{level.title}': NOT SOLVED "
+                f"({explored} states, {seconds:.1f} s)"
+            )
             continue
         moves = board.spell(pushes)
         error = replay_ok(level.rows, moves)
