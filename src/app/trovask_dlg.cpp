@@ -125,6 +125,12 @@ QScreen* NearestScreen(const QRect& rect) {
     return nearest;
 }
 
+// Skins are PNG or BMP images; any other file is taken for a collection.
+bool IsSkinImage(const QString& file) {
+    return file.endsWith(u".png", Qt::CaseInsensitive) ||
+           file.endsWith(u".bmp", Qt::CaseInsensitive);
+}
+
 QToolButton* ToolButton(const QString& text, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setText(text);
@@ -339,7 +345,12 @@ void CTrovaskDlg::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    OpenCollection(urls.front().toLocalFile().toStdString());
+    const QString file = urls.front().toLocalFile();
+    if (IsSkinImage(file)) {
+        UseDroppedSkin(file.toStdString());
+    } else {
+        OpenCollection(file.toStdString());
+    }
 }
 
 // c_Platform

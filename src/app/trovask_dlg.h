@@ -96,6 +96,7 @@ private:
     void RenderBoard(QImage& image);
     void FitBoard(const c_SqrTrovaskLevel& level, QSize area, bool ruler);
     bool SkinCommand(E_COMMAND command, int16_t parameter);
+    void UseDroppedSkin(const std::string& path);
 
     // Keyboard input (trovask_dlg_keys.cpp).
     bool HandleKeyPress(const QKeyEvent& event, QWidget* target);

@@ -146,3 +146,11 @@ bool CTrovaskDlg::SkinCommand(E_COMMAND command, int16_t parameter) {
     }
     return true;
 }
+
+void CTrovaskDlg::UseDroppedSkin(const std::string& path) {
+    c_OptionReader& options = controller_->Options();
+    const bool global = options.readOption(ioGlobalSkinKey) != 0;
+    skins_->UseDroppedFile(path, global, controller_->Settings(), options);
+    controller_->RefreshTitle();
+    InvalidateBoard();
+}

@@ -99,6 +99,22 @@ protected:
     std::unique_ptr<CTrovaskDlg> window;
 };
 
+// The pixels of the board as the window last painted it.
+QImage PaintedBoard(CBoardWidget& board) {
+    board.repaint();
+    return board.Image().copy();
+}
+
+int DistinctColours(const QImage& image) {
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            colours.insert(image.pixel(x, y));
+        }
+    }
+    return static_cast<int>(colours.size());
+}
+
 struct r_KeyStep {
     const char* what;
     Qt::Key key;
@@ -275,20 +291,36 @@ TEST_F(TrovaskWindow, ClosingSavesTheSession) {
     EXPECT_EQ(window->geometry(), QRect(40, 60, 700, 500));
 }
 
-TEST_F(TrovaskWindow, DroppedFileOpensAsTheCollection) {
-    StartWindow();
-    const std::string path = (programFolder / OTHER_FILE).string();
+// Drops a local file on the window as a file manager would.
+void DropFile(QWidget& window, const std::filesystem::path& path) {
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path.string()))});
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window.get(), &enter);
+    QApplication::sendEvent(&window, &enter);
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window.get(), &drop);
+    QApplication::sendEvent(&window, &drop);
+}
+
+TEST_F(TrovaskWindow, DroppedFileOpensAsTheCollection) {
+    StartWindow();
+    DropFile(*window, programFolder / OTHER_FILE);
     WaitForRest();
     EXPECT_EQ(Title(), "Elsewhere");
     EXPECT_EQ(Field(E_FIELD::levelCount), "of 1");
     EXPECT_TRUE(window->Board().hasFocus());
+}
+
+TEST_F(TrovaskWindow, DroppedImageBecomesTheSkin) {
+    StartWindow();
+    const QImage before = PaintedBoard(window->Board());
+    DropFile(*window, std::filesystem::path(DREVALON_DATA) / "skins/pastel.png");
+    EXPECT_NE(PaintedBoard(window->Board()), before);
+    EXPECT_EQ(Title(), "Corridor - Ann") << "the collection stays";
+    c_QtSettingsBackend settings;
+    settings.Open();
+    EXPECT_EQ(settings.ReadString("skinFname7"),
+              (std::filesystem::path(DREVALON_DATA) / "skins/pastel.png").string());
 }
 
 TEST_F(TrovaskWindow, RecentCollectionChosenInTheComboOpens) {
@@ -308,22 +340,6 @@ TEST_F(TrovaskWindow, RecentCollectionChosenInTheComboOpens) {
     emit combo->activated(0);
     WaitForRest();
     EXPECT_EQ(Title(), "Elsewhere");
-}
-
-// The pixels of the board as the window last painted it.
-QImage PaintedBoard(CBoardWidget& board) {
-    board.repaint();
-    return board.Image().copy();
-}
-
-int DistinctColours(const QImage& image) {
-    std::set<QRgb> colours;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            colours.insert(image.pixel(x, y));
-        }
-    }
-    return static_cast<int>(colours.size());
 }
 
 TEST_F(TrovaskWindow, BoardIsPaintedAtTheScreensPixelDensityAndFollowsTheMoves) {
