@@ -11,8 +11,8 @@ namespace {
 // Characters that make up a row's indent. The circumflex reads as floor but is content here.
 constexpr std::string_view INDENT_CHARACTERS = "-=_ ";
 
-// Rows are read through tables: looking characters up in character sets costs more than
-// everything else that building the boards of a large collection does.
+// Rows are read through tables: one lookup per character is cheaper than searching a set or
+// going through a switch, and the boards of a large collection have millions of characters.
 constexpr std::array<bool, 256> IndentTable() {
     std::array<bool, 256> table{};
     for (const char ch : INDENT_CHARACTERS) {
@@ -54,12 +54,12 @@ struct r_BoardCounts {
     int32_t boxesOnTarget = 0;
     int32_t emptyTargets = 0; // a man on a target leaves the target empty
 
-    // Without branches: boxes and targets stand in no order a branch predictor could learn.
     void Count(uint8_t cell) {
-        const uint8_t content = cell & CELL_BOX_ON_TARGET;
-        boxesOffTarget += content == CELL_BOX ? 1 : 0;
-        boxesOnTarget += content == CELL_BOX_ON_TARGET ? 1 : 0;
-        emptyTargets += content == CELL_TARGET ? 1 : 0;
+        if (HasBox(cell)) {
+            ++(HasTarget(cell) ? boxesOnTarget : boxesOffTarget);
+        } else if (HasTarget(cell)) {
+            ++emptyTargets;
+        }
     }
     int32_t Boxes() const { return boxesOnTarget + boxesOffTarget; }
     int32_t Targets() const { return boxesOnTarget + emptyTargets; }
