@@ -186,6 +186,7 @@ void CTrovaskDlg::BuildToolRow() {
     menuButton_ = ToolButton("Menu", this);
     menuButton_->setPopupMode(QToolButton::InstantPopup);
     levelField_->setObjectName("levelField");
+    instantMoveButton_->setObjectName("instantMoveButton");
     collectionCombo_->setObjectName("collectionCombo");
     playerCombo_->setObjectName("playerCombo");
 
@@ -201,8 +202,11 @@ void CTrovaskDlg::BuildToolRow() {
 
     connect(levelField_, &CLevelField::StepRequested, this,
             [this](int steps) { Dispatch(E_COMMAND::loadLevel, static_cast<int16_t>(steps)); });
-    // The button shows the controller's state; clicking does not change it by itself.
-    connect(instantMoveButton_, &QToolButton::clicked, this, [this] { ShowControllerStates(); });
+    // The button shows the controller's state, which its click switches.
+    connect(instantMoveButton_, &QToolButton::clicked, this, [this](bool checked) {
+        controller_->SwitchInstantMove(checked ? 1 : -1);
+        ShowControllerStates();
+    });
     connect(collectionButton_, &QToolButton::clicked, this, [this] { OpenCollection({}); });
     connect(collectionCombo_, &QComboBox::activated, this, &CTrovaskDlg::CollectionChosen);
 }

@@ -131,6 +131,10 @@ int32_t c_MainController::BoxHintLevel() {
     return Option(ioBoxHint) + (flags_.movableOverlay ? MOVABLE_OVERLAY_LEVEL : 0);
 }
 
+bool c_MainController::SwitchInstantMove(int16_t parameter) {
+    return SwitchFlag(flags_.instantMove, parameter);
+}
+
 // p = 0 toggles, a positive p switches on, a negative one off. True when the flag changed.
 bool c_MainController::SwitchFlag(bool& flag, int16_t parameter) {
     const bool wanted = parameter == 0 ? !flag : parameter > 0;

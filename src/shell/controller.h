@@ -140,6 +140,10 @@ public:
     // level's number (written back into the field when asked); 0 without a level.
     int32_t CurrentLevelNumber(bool writeBack = false);
 
+    // The "IM" button: 0 toggles instant move, a positive parameter switches it on, a negative
+    // one off. True when it changed.
+    bool SwitchInstantMove(int16_t parameter);
+
     void SetPlayToTarget(const r_PlayToTarget& target) { playTo_ = target; }
     void ClearPlayToTarget() { playTo_.reset(); }
 
@@ -203,6 +207,7 @@ private:
     void AutoSaveMoves();
     void SaveWindowPlacement();
     void SavePlayerOptions();
+    void WritePlayerOption(TrovaskOptions::IntOptions option, int32_t value);
 
     // Collections and levels.
     bool OpenCollection(r_OpenCollectionRequest request);

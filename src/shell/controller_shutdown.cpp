@@ -1,4 +1,5 @@
 #include "core/move_text.h"
+#include "input/options.h"
 #include "shell/controller.h"
 #include "shell/setting_names.h"
 
@@ -58,11 +59,21 @@ void c_MainController::SaveWindowPlacement() {
     store_.writeString(SETTING_SCREENSHOT_FOLDER, bmpPath_);
 }
 
-// Without a player the option reader stores nothing: these states belong to a player.
 void c_MainController::SavePlayerOptions() {
-    options_.writeOption(ioIMstate, flags_.instantMove ? 1 : 0);
-    options_.writeOption(ioFullMode, flags_.fullMode ? 1 : 0);
-    options_.writeOption(ioRecordMode, flags_.recordMode ? 1 : 0);
-    options_.writeOption(ioShowUserTB, userToolBar_);
-    options_.writeOption(ioShowRuler, rulerMode_);
+    WritePlayerOption(ioIMstate, flags_.instantMove ? 1 : 0);
+    WritePlayerOption(ioFullMode, flags_.fullMode ? 1 : 0);
+    WritePlayerOption(ioRecordMode, flags_.recordMode ? 1 : 0);
+    WritePlayerOption(ioShowUserTB, userToolBar_);
+    WritePlayerOption(ioShowRuler, rulerMode_);
 }
+
+// These states belong to the player. While none is open the options are read from the global
+// store, so that is where they are kept; an option without a global name stays unsaved.
+void c_MainController::WritePlayerOption(IntOptions option, int32_t value) {
+    if (options_.player() != nullptr) {
+        options_.writeOption(option, value);
+    } else if (const char* name = kIntOptionTable[option].name) {
+        store_.writeInt(name, value);
+    }
+}
+

@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTest>
+#include <QToolButton>
 #include <QUrl>
 #include <QtMath>
 #include <set>
@@ -340,6 +341,43 @@ TEST_F(TrovaskWindow, RecentCollectionChosenInTheComboOpens) {
     emit combo->activated(0);
     WaitForRest();
     EXPECT_EQ(Title(), "Elsewhere");
+}
+
+TEST_F(TrovaskWindow, InstantMoveButtonMakesUndoInstantAndIsRememberedAtTheNextStart) {
+    StartWindow();
+    auto* button = window->findChild<QToolButton*>("instantMoveButton");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isCheckable());
+    EXPECT_FALSE(button->isChecked());
+    Press(Qt::Key_Right);
+    Press(Qt::Key_Right);
+    // One tick of the undo, before the window's timer could run another one.
+    const auto undoOneTick = [this] {
+        QTest::sendKeyEvent(QTest::Click, &window->Board(), Qt::Key_Backspace, QString(),
+                            Qt::NoModifier);
+        window->Controller().Tick();
+        return Field(E_FIELD::moves);
+    };
+    EXPECT_EQ(undoOneTick(), "Moves 1") << "without instant move the undo shows each step";
+    WaitForRest();
+    QTest::mouseClick(&window->Board(), Qt::ForwardButton);
+    WaitForRest();
+    ASSERT_EQ(Field(E_FIELD::moves), "Moves 2");
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_TRUE(window->Controller().Flags().instantMove);
+    EXPECT_EQ(undoOneTick(), "Moves 0");
+    WaitForRest();
+
+    EXPECT_TRUE(window->close());
+    StartWindow("");
+    button = window->findChild<QToolButton*>("instantMoveButton");
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_TRUE(window->Controller().Flags().instantMove);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(button->isChecked());
+    EXPECT_FALSE(window->Controller().Flags().instantMove);
 }
 
 TEST_F(TrovaskWindow, BoardIsPaintedAtTheScreensPixelDensityAndFollowsTheMoves) {
