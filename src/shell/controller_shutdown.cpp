@@ -76,4 +76,3 @@ void c_MainController::WritePlayerOption(IntOptions option, int32_t value) {
         store_.writeInt(name, value);
     }
 }
-
