@@ -97,6 +97,7 @@ private:
     void FitBoard(const c_SqrTrovaskLevel& level, QSize area, bool ruler);
     bool SkinCommand(E_COMMAND command, int16_t parameter);
     void UseDroppedSkin(const std::string& path);
+    void TellSkinState();
 
     // Keyboard input (trovask_dlg_keys.cpp).
     bool HandleKeyPress(const QKeyEvent& event, QWidget* target);

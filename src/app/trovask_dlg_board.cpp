@@ -41,6 +41,7 @@ void CTrovaskDlg::SetUpSkins(const std::string& programFolder) {
     skins_->ReadSizeSettings(options);
     skins_->SetNet(options.readOption(ioShowNet) != 0);
     skins_->SetDottedNet(options.readOption(ioPixelNet) != 0);
+    skins_->SetNextSkinIndex(controller_->SkinIndex());
     skins_->Use(controller_->SkinSlot());
 
     painter_ = std::make_unique<c_BoardPainter>();
@@ -144,13 +145,24 @@ bool CTrovaskDlg::SkinCommand(E_COMMAND command, int16_t parameter) {
         controller_->RefreshTitle();
         InvalidateBoard();
     }
+    TellSkinState();
     return true;
+}
+
+// The controller stores the skin choices at shutdown.
+void CTrovaskDlg::TellSkinState() {
+    t_SkinSlotFiles files;
+    for (int32_t slot = 1; slot <= SKIN_SLOTS; ++slot) {
+        files[static_cast<size_t>(slot - 1)] = skins_->SlotFile(slot);
+    }
+    controller_->SetSkinState(skins_->CurrentSlot(), skins_->NextSkinIndex(), files);
 }
 
 void CTrovaskDlg::UseDroppedSkin(const std::string& path) {
     c_OptionReader& options = controller_->Options();
     const bool global = options.readOption(ioGlobalSkinKey) != 0;
     skins_->UseDroppedFile(path, global, controller_->Settings(), options);
+    TellSkinState();
     controller_->RefreshTitle();
     InvalidateBoard();
 }

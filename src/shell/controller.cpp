@@ -135,6 +135,16 @@ bool c_MainController::SwitchInstantMove(int16_t parameter) {
     return SwitchFlag(flags_.instantMove, parameter);
 }
 
+void c_MainController::SetSkinState(int32_t slot, int32_t skinIndex, const t_SkinSlotFiles& files) {
+    skinIndex_ = skinIndex;
+    // A skin that failed to load leaves the one shown before, and its slot and files, current.
+    if (slot < 1 || slot > static_cast<int32_t>(SKIN_SLOT_COUNT)) {
+        return;
+    }
+    skinSlot_ = slot;
+    skinFiles_ = files;
+}
+
 // p = 0 toggles, a positive p switches on, a negative one off. True when the flag changed.
 bool c_MainController::SwitchFlag(bool& flag, int16_t parameter) {
     const bool wanted = parameter == 0 ? !flag : parameter > 0;

@@ -177,6 +177,12 @@ public:
     const std::vector<std::string>& RecentPlayers() const { return recentPlayers_; }
     const t_SkinSlotFiles& SkinFiles() const { return skinFiles_; }
     int32_t SkinSlot() const { return skinSlot_; }
+    // The position of "next skin" in the skins folder ("skinNdx"); -1 before the first step.
+    int32_t SkinIndex() const { return skinIndex_; }
+    // The window tells its skin choices after every change, for shutdown to store: the slot in
+    // use, the position of "next skin" and the files of the slots. A slot outside 1..7 (a skin
+    // that failed to load) changes only the position.
+    void SetSkinState(int32_t slot, int32_t skinIndex, const t_SkinSlotFiles& files);
     int32_t MinResizableSkin() const { return minResizableSkin_; }
     const std::string& ProgramFolder() const { return programFolder_; }
     const std::string& PastedDir() const { return pastedDir_; }
@@ -208,6 +214,7 @@ private:
     void SaveWindowPlacement();
     void SavePlayerOptions();
     void WritePlayerOption(TrovaskOptions::IntOptions option, int32_t value);
+    void WritePlayerOption(TrovaskOptions::StrOptions option, std::string_view text);
 
     // Collections and levels.
     bool OpenCollection(r_OpenCollectionRequest request);

@@ -11,9 +11,9 @@ void c_MainController::Shutdown() {
     }
     store_.writeInt(SETTING_LEVEL_NUMBER, CurrentLevelNumber());
     store_.writeInt(SETTING_SKIN, skinSlot_);
-    options_.writeOption(ioSkin, skinSlot_);
+    WritePlayerOption(ioSkin, skinSlot_);
     if (skinSlot_ == static_cast<int32_t>(SKIN_SLOT_COUNT)) {
-        options_.writeOption(soSkinFname7, skinFiles_[SKIN_SLOT_COUNT - 1]);
+        WritePlayerOption(soSkinFname7, skinFiles_[SKIN_SLOT_COUNT - 1]);
     }
     AutoSaveMoves();
     WriteRecentList(store_, RECENT_COLLECTION_PREFIX, recentCollections_);
@@ -74,5 +74,13 @@ void c_MainController::WritePlayerOption(IntOptions option, int32_t value) {
         options_.writeOption(option, value);
     } else if (const char* name = kIntOptionTable[option].name) {
         store_.writeInt(name, value);
+    }
+}
+
+void c_MainController::WritePlayerOption(StrOptions option, std::string_view text) {
+    if (options_.player() != nullptr) {
+        options_.writeOption(option, text);
+    } else if (const char* name = kStrOptionTable[option].name) {
+        store_.writeString(name, text);
     }
 }

@@ -324,6 +324,27 @@ TEST_F(TrovaskWindow, DroppedImageBecomesTheSkin) {
               (std::filesystem::path(DREVALON_DATA) / "skins/pastel.png").string());
 }
 
+TEST_F(TrovaskWindow, NextSkinIsTheSkinOfTheNextStartAndStepsOnFromItsPlace) {
+    const std::filesystem::path skins = programFolder / "skins";
+    std::filesystem::create_directory(skins);
+    for (const char* file : {"highcontrast.png", "pastel.png"}) {
+        std::filesystem::copy_file(std::filesystem::path(DREVALON_DATA) / "skins" / file,
+                                   skins / file);
+    }
+    StartWindow();
+    Press(Qt::Key_S);
+    const QImage chosen = PaintedBoard(window->Board());
+    EXPECT_TRUE(window->close());
+
+    StartWindow("");
+    EXPECT_EQ(window->Controller().SkinSlot(), 7);
+    EXPECT_EQ(window->Controller().SkinFiles()[6], (skins / "highcontrast.png").string());
+    EXPECT_EQ(PaintedBoard(window->Board()), chosen);
+    Press(Qt::Key_S);
+    EXPECT_EQ(window->Controller().SkinFiles()[6], (skins / "pastel.png").string())
+        << "the step goes on from the remembered place in the folder";
+}
+
 TEST_F(TrovaskWindow, RecentCollectionChosenInTheComboOpens) {
     {
         c_QtSettingsBackend settings;

@@ -57,3 +57,36 @@ TEST_F(SessionMemory, InstantMoveUndoesASegmentInOneTickAndSurvivesARestart) {
 }
 
 } // namespace
+
+TEST_F(SessionMemory, SkinChoicesOfTheWindowAreWhatTheNextStartUses) {
+    struct r_Case {
+        const char* what;
+        int32_t slot; // as the window reports it
+        int32_t skinIndex;
+        std::string_view slot7File; // relative to the program folder
+        int32_t storedSlot;
+    };
+    constexpr r_Case cases[] = {
+        {"next skin into slot 7", 7, 1, "skins/b.png", 7},
+        {"a skin that failed to load keeps the slot and file shown", 0, 2, "skins/c.png", 7},
+        {"a slot of F3..F8", 2, -1, "skins/b.png", 2},
+    };
+    StartOnTestCollection();
+    for (const r_Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        const t_SkinSlotFiles before = controller->SkinFiles();
+        t_SkinSlotFiles files = before;
+        files[SKIN_SLOT_COUNT - 1] = ProgramFolder() + std::string(item.slot7File);
+        controller->SetSkinState(item.slot, item.skinIndex, files);
+        if (item.slot == 0) {
+            files = before;
+        }
+        Restart();
+        EXPECT_EQ(StoredInt("skin"), item.storedSlot);
+        EXPECT_EQ(StoredInt("skinNdx"),
+                  item.skinIndex == -1 ? std::nullopt : std::optional(item.skinIndex));
+        EXPECT_EQ(controller->SkinSlot(), item.storedSlot);
+        EXPECT_EQ(controller->SkinIndex(), item.skinIndex);
+        EXPECT_EQ(controller->SkinFiles(), files);
+    }
+}
