@@ -249,7 +249,6 @@ void CTrovaskDlg::Start(const std::string& programFolder, const std::string& com
     board_->SetRenderer([this](QImage& image) { RenderBoard(image); });
     stayOnTopAction_->setChecked(controller_->Flags().stayOnTop);
     ShowControllerStates();
-    collectionEntry_ = collectionCombo_->currentIndex();
 }
 
 void CTrovaskDlg::Shutdown() {
@@ -297,10 +296,10 @@ void CTrovaskDlg::CollectionChosen(int index) {
     } else if (index == selectEntry) {
         opened = controller_->OpenCollectionFile({});
     }
+    // An opened collection was shown by the controller; otherwise the choice goes back.
     if (!opened) {
         collectionCombo_->setCurrentIndex(collectionEntry_);
     }
-    collectionEntry_ = collectionCombo_->currentIndex();
     ShowControllerStates();
     board_->setFocus();
 }
@@ -403,18 +402,27 @@ void CTrovaskDlg::FillCombo(E_COMBO combo, std::span<const std::string> entries)
         box->addItem(FromUtf8(entry));
     }
     box->setCurrentIndex(-1);
+    if (combo == E_COMBO::collection) {
+        collectionEntry_ = -1;
+    }
 }
 
 void CTrovaskDlg::SelectComboEntry(E_COMBO combo, int32_t index) {
     QComboBox* box = Combo(combo);
     const QSignalBlocker blocker(box);
     box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
+    if (combo == E_COMBO::collection) {
+        collectionEntry_ = box->currentIndex();
+    }
 }
 
 void CTrovaskDlg::ClearCombo(E_COMBO combo) {
     QComboBox* box = Combo(combo);
     const QSignalBlocker blocker(box);
     box->clear();
+    if (combo == E_COMBO::collection) {
+        collectionEntry_ = -1;
+    }
 }
 
 c_Platform::E_ANSWER CTrovaskDlg::MessageBox(std::string_view text, std::string_view caption,

@@ -131,5 +131,5 @@ private:
     std::unique_ptr<c_MainController> controller_;
     std::unique_ptr<c_SkinSlots> skins_;
     std::unique_ptr<c_BoardPainter> painter_;
-    int collectionEntry_ = -1; // the collection combo's entry before the user chose another
+    int collectionEntry_ = -1; // the collection combo's entry the controller chose last
 };

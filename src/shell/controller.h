@@ -196,6 +196,7 @@ private:
     void ReadSkinSettings();
     void ReadHistoryLists();
     void FillCombos();
+    void FillCollectionCombo();
     void ApplyPlayerOptions();
     void PlaceWindow();
     void ApplyCommandLineOptions(const r_CommandLine& line);
@@ -218,6 +219,7 @@ private:
 
     // Collections and levels.
     bool OpenCollection(r_OpenCollectionRequest request);
+    void ShowInRecentCollections(const std::string& path);
     // Load level; carryMoves: the moves of the level left become the replay buffer; keptCells:
     // the position of the level left, whose untouched and unused marks carry over.
     bool LoadLevelKeeping(int32_t index, bool carryMoves, const std::vector<uint8_t>* keptCells);

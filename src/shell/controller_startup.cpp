@@ -104,17 +104,19 @@ void c_MainController::ReadHistoryLists() {
 }
 
 void c_MainController::FillCombos() {
-    const std::string select = Text(TEXT_SELECT_ENTRY, "*** select ***");
-    const std::string validate = Text(TEXT_VALIDATE_ENTRY, "*** validate ***");
-
-    std::vector<std::string> collections = recentCollections_;
-    collections.insert(collections.end(),
-                       {select, validate, Text(TEXT_SORT_ENTRY, "*** sort ***")});
-    platform_.FillCombo(c_Platform::E_COMBO::collection, collections);
-
+    FillCollectionCombo();
     std::vector<std::string> players = recentPlayers_;
-    players.insert(players.end(), {select, validate});
+    players.insert(players.end(), {Text(TEXT_SELECT_ENTRY, "*** select ***"),
+                                   Text(TEXT_VALIDATE_ENTRY, "*** validate ***")});
     platform_.FillCombo(c_Platform::E_COMBO::player, players);
+}
+
+void c_MainController::FillCollectionCombo() {
+    std::vector<std::string> collections = recentCollections_;
+    collections.insert(collections.end(), {Text(TEXT_SELECT_ENTRY, "*** select ***"),
+                                           Text(TEXT_VALIDATE_ENTRY, "*** validate ***"),
+                                           Text(TEXT_SORT_ENTRY, "*** sort ***")});
+    platform_.FillCombo(c_Platform::E_COMBO::collection, collections);
 }
 
 // The window states kept among the player's options (read from the global store while no
@@ -224,13 +226,14 @@ void c_MainController::RestoreAutoSavedMoves() {
 }
 
 // Without a collection the user is asked for one. The values that named the failed collection
-// go first, so that a collection chosen now is the one remembered.
+// go first, so that a collection chosen now is the one remembered; the combo then shows it.
 void c_MainController::LeadToCollectionSelection() {
     store_.deleteString(SETTING_AUTOSAVED);
     store_.deleteString(SETTING_LEVEL_PASTE);
     store_.deleteString(SETTING_COLLECTION_FILE);
     platform_.SelectComboEntry(c_Platform::E_COMBO::collection,
                                static_cast<int32_t>(recentCollections_.size()));
-    OpenCollection({});
-    platform_.SelectComboEntry(c_Platform::E_COMBO::collection, -1);
+    if (!OpenCollection({})) {
+        platform_.SelectComboEntry(c_Platform::E_COMBO::collection, -1);
+    }
 }

@@ -287,10 +287,28 @@ bool c_MainController::OpenCollection(r_OpenCollectionRequest request) {
         return false;
     }
     platform_.SetFieldText(c_Platform::E_FIELD::levelCount, opened.levelCounter);
+    ShowInRecentCollections(collectionSettings_.Source().path);
     play_.Reset(nullptr);
     loadedIndex_ = -1;
     replayLevelTag_ = -1;
     warningSuppressed_ = true;
     LoadLevel(opened.levelIndex);
     return true;
+}
+
+// A collection file heads the recent list, once, and is the combo's choice; pasted text (no
+// path) has no entry and leaves the combo without a choice.
+void c_MainController::ShowInRecentCollections(const std::string& path) {
+    if (!path.empty()) {
+        const std::string absolute = AbsolutePath(programFolder_, path);
+        std::erase_if(recentCollections_, [&](const std::string& entry) {
+            return AbsolutePath(programFolder_, entry) == absolute;
+        });
+        recentCollections_.insert(recentCollections_.begin(), path);
+        if (recentCollections_.size() > MAX_RECENT_COLLECTIONS) {
+            recentCollections_.resize(MAX_RECENT_COLLECTIONS);
+        }
+    }
+    FillCollectionCombo();
+    platform_.SelectComboEntry(c_Platform::E_COMBO::collection, path.empty() ? -1 : 0);
 }

@@ -345,7 +345,16 @@ TEST_F(TrovaskWindow, NextSkinIsTheSkinOfTheNextStartAndStepsOnFromItsPlace) {
         << "the step goes on from the remembered place in the folder";
 }
 
-TEST_F(TrovaskWindow, RecentCollectionChosenInTheComboOpens) {
+// The combo's entries as shown, and the chosen one.
+std::vector<std::string> ComboEntries(const QComboBox& combo) {
+    std::vector<std::string> entries;
+    for (int i = 0; i < combo.count(); ++i) {
+        entries.push_back(combo.itemText(i).toStdString());
+    }
+    return entries;
+}
+
+TEST_F(TrovaskWindow, CollectionComboListsThePlayedCollectionFirstAndOpensItsEntries) {
     {
         c_QtSettingsBackend settings;
         settings.Open();
@@ -355,13 +364,39 @@ TEST_F(TrovaskWindow, RecentCollectionChosenInTheComboOpens) {
     StartWindow();
     auto* combo = window->findChild<QComboBox*>("collectionCombo");
     ASSERT_NE(combo, nullptr);
-    ASSERT_EQ(combo->count(), 5);
-    EXPECT_EQ(combo->itemText(2).toStdString(), "*** select ***");
-    EXPECT_EQ(combo->itemText(4).toStdString(), "*** sort ***");
-    combo->setCurrentIndex(0);
-    emit combo->activated(0);
-    WaitForRest();
+    const std::vector<std::string> specials = {"*** select ***", "*** validate ***",
+                                               "*** sort ***"};
+    const auto expectCombo = [&](std::string_view first, std::string_view second) {
+        std::vector<std::string> expected = {std::string(first), std::string(second)};
+        expected.insert(expected.end(), specials.begin(), specials.end());
+        EXPECT_EQ(ComboEntries(*combo), expected);
+        EXPECT_EQ(combo->currentIndex(), 0);
+    };
+    expectCombo(COLLECTION_FILE, OTHER_FILE);
+
+    const auto choose = [&](int index) {
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+        WaitForRest();
+    };
+    choose(1);
     EXPECT_EQ(Title(), "Elsewhere");
+    expectCombo(OTHER_FILE, COLLECTION_FILE);
+    choose(3);
+    EXPECT_EQ(Title(), "Elsewhere") << "validating is not opening";
+    expectCombo(OTHER_FILE, COLLECTION_FILE);
+
+    DropFile(*window, programFolder / COLLECTION_FILE);
+    WaitForRest();
+    EXPECT_EQ(Title(), "Corridor - Ann");
+    expectCombo(COLLECTION_FILE, OTHER_FILE);
+    choose(1);
+    EXPECT_TRUE(window->close());
+
+    StartWindow("");
+    combo = window->findChild<QComboBox*>("collectionCombo");
+    EXPECT_EQ(Title(), "Elsewhere");
+    expectCombo(OTHER_FILE, COLLECTION_FILE);
 }
 
 TEST_F(TrovaskWindow, InstantMoveButtonMakesUndoInstantAndIsRememberedAtTheNextStart) {

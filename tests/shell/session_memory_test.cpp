@@ -56,8 +56,6 @@ TEST_F(SessionMemory, InstantMoveUndoesASegmentInOneTickAndSurvivesARestart) {
     EXPECT_FALSE(controller->Flags().instantMove);
 }
 
-} // namespace
-
 TEST_F(SessionMemory, SkinChoicesOfTheWindowAreWhatTheNextStartUses) {
     struct r_Case {
         const char* what;
@@ -90,3 +88,79 @@ TEST_F(SessionMemory, SkinChoicesOfTheWindowAreWhatTheNextStartUses) {
         EXPECT_EQ(controller->SkinFiles(), files);
     }
 }
+
+constexpr std::string_view OTHER_FILE = "other.xsb";
+constexpr std::string_view OTHER_COLLECTION = "#####\r\n"
+                                              "#@$.#\r\n"
+                                              "#####\r\n"
+                                              "Title: Other\r\n";
+
+class RecentCollections : public SessionMemory {
+protected:
+    void SetUp() override {
+        WriteProgramFile(OTHER_FILE, OTHER_COLLECTION);
+        SetString("collection_00", "other.xsb");
+        SetString("collection_01", "set.xsb");
+        SetString("collection_02", "gone.xsb");
+    }
+
+    // The list, the combo filled with it and the special entries, and the combo's choice.
+    void ExpectRecent(const std::vector<std::string>& recent, int32_t chosen = 0) {
+        EXPECT_EQ(controller->RecentCollections(), recent);
+        std::vector<std::string> combo = recent;
+        combo.insert(combo.end(), {"*** select ***", "*** validate ***", "*** sort ***"});
+        EXPECT_EQ(platform.combos[c_Platform::E_COMBO::collection], combo);
+        EXPECT_EQ(platform.comboSelection[c_Platform::E_COMBO::collection], chosen);
+    }
+};
+
+TEST_F(RecentCollections, EachOpenedFileHeadsTheListOnceAndIsTheCombosChoice) {
+    StartOnTestCollection();
+    ExpectRecent({"set.xsb", "other.xsb", "gone.xsb"});
+
+    ASSERT_TRUE(controller->OpenCollectionFile(ProgramFolder() + std::string(OTHER_FILE)));
+    ExpectRecent({"other.xsb", "set.xsb", "gone.xsb"});
+    EXPECT_EQ(platform.title, "Other");
+
+    // The window opens the combo's entries by their text.
+    ASSERT_TRUE(controller->OpenCollectionFile(controller->RecentCollections()[1]));
+    ExpectRecent({"set.xsb", "other.xsb", "gone.xsb"});
+    EXPECT_EQ(controller->LoadedLevelIndex(), 0);
+
+    EXPECT_FALSE(controller->OpenCollectionFile("missing.xsb"));
+    ExpectRecent({"set.xsb", "other.xsb", "gone.xsb"});
+
+    platform.chosenFiles.push_back(ProgramFolder() + std::string(OTHER_FILE));
+    ASSERT_TRUE(controller->OpenCollectionFile({}));
+    ExpectRecent({"other.xsb", "set.xsb", "gone.xsb"});
+}
+
+TEST_F(RecentCollections, ABookmarkIntoAnotherCollectionBringsItToTheTop) {
+    StartOnTestCollection();
+    Execute(loadLevel, 1);
+    Execute(setBookmark, 3);
+    ASSERT_TRUE(controller->OpenCollectionFile(std::string(OTHER_FILE)));
+    Execute(gotoBookmark, 3);
+    EXPECT_EQ(controller->LoadedLevelIndex(), 1);
+    ExpectRecent({"set.xsb", "other.xsb", "gone.xsb"});
+}
+
+TEST_F(RecentCollections, TheListKeeps500AndTheNextStartShowsIt) {
+    for (size_t i = 0; i < MAX_RECENT_COLLECTIONS; ++i) {
+        SetString(NumberedValueName("collection_", i), "c" + std::to_string(i) + ".xsb");
+    }
+    StartOnTestCollection();
+    ASSERT_EQ(controller->RecentCollections().size(), MAX_RECENT_COLLECTIONS);
+    EXPECT_EQ(controller->RecentCollections().front(), "set.xsb");
+    EXPECT_EQ(controller->RecentCollections().back(), "c498.xsb");
+
+    ASSERT_TRUE(controller->OpenCollectionFile(std::string(OTHER_FILE)));
+    std::vector<std::string> recent = controller->RecentCollections();
+    Restart();
+    EXPECT_EQ(StoredString("collection_00"), "other.xsb");
+    EXPECT_FALSE(StoredString("collection_500"));
+    ExpectRecent(recent);
+    EXPECT_EQ(platform.title, "Other");
+}
+
+} // namespace
