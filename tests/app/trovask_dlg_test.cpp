@@ -364,11 +364,11 @@ TEST_F(TrovaskWindow, CollectionComboListsThePlayedCollectionFirstAndOpensItsEnt
     StartWindow();
     auto* combo = window->findChild<QComboBox*>("collectionCombo");
     ASSERT_NE(combo, nullptr);
-    const std::vector<std::string> specials = {"*** select ***", "*** validate ***",
-                                               "*** sort ***"};
+    const std::vector<std::string> fixedEntries = {"*** select ***", "*** validate ***",
+                                                   "*** sort ***"};
     const auto expectCombo = [&](std::string_view first, std::string_view second) {
         std::vector<std::string> expected = {std::string(first), std::string(second)};
-        expected.insert(expected.end(), specials.begin(), specials.end());
+        expected.insert(expected.end(), fixedEntries.begin(), fixedEntries.end());
         EXPECT_EQ(ComboEntries(*combo), expected);
         EXPECT_EQ(combo->currentIndex(), 0);
     };
