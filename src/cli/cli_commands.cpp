@@ -55,14 +55,8 @@ void CannotOpen(std::ostream& err, std::string_view path) {
 // The collection of a file, or null (with a message) when the file cannot be read.
 std::unique_ptr<c_TrovaskCollection>
 ReadCollectionFile(std::string_view path, const r_LevelTextOptions& options, std::ostream& err) {
-    c_DiskFile file;
-    if (!file.Open(std::string(path), OPEN_READ)) {
-        CannotOpen(err, path);
-        return nullptr;
-    }
     auto collection = std::make_unique<c_TrovaskCollection>();
-    ReadCollection(*collection, file, nullptr, options);
-    if (file.state == STREAM_SYSTEM_ERROR) {
+    if (!ReadCollectionFromFile(*collection, std::string(path), options)) {
         CannotOpen(err, path);
         return nullptr;
     }

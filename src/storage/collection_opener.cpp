@@ -116,13 +116,9 @@ std::shared_ptr<c_TrovaskCollection> c_CollectionOpener::ReadFile(const std::str
     if (location.is_relative() && !programFolder_.empty()) {
         location = programFolder_ / location;
     }
-    c_DiskFile file;
     auto collection = std::make_shared<c_TrovaskCollection>();
-    if (file.Open(location.string(), OPEN_READ)) {
-        ReadCollection(*collection, file);
-    }
     // A file that fails part way (a folder, a disk error) would give a collection cut short.
-    if (!file.IsOpen() || file.state == STREAM_SYSTEM_ERROR) {
+    if (!ReadCollectionFromFile(*collection, location.string())) {
         if (report) {
             user_.ShowMessage(user_.Text(TEXT_CANT_OPEN_FILE, "Can not open file") + " <" + path +
                                   ">",

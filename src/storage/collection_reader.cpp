@@ -265,3 +265,37 @@ int32_t ReadCollectionFromText(c_TrovaskCollection& collection, std::string_view
     ReadCollection(collection, stream, recognisedText, options);
     return stream.encoding;
 }
+
+namespace {
+
+constexpr uint32_t FILE_READ_PIECE = 1u << 20;
+
+// The whole content of a file; nothing when it cannot be opened or a read fails.
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    c_DiskFile file;
+    if (!file.Open(path, OPEN_READ)) {
+        return std::nullopt;
+    }
+    std::string bytes;
+    bytes.reserve(file.Size());
+    std::string piece(FILE_READ_PIECE, '\0');
+    while (const uint32_t count = file.Read(piece.data(), FILE_READ_PIECE)) {
+        bytes.append(piece, 0, count);
+    }
+    if (file.state == STREAM_SYSTEM_ERROR) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+} // namespace
+
+bool ReadCollectionFromFile(c_TrovaskCollection& collection, const std::string& path,
+                            const r_LevelTextOptions& options) {
+    const std::optional<std::string> text = ReadWholeFile(path);
+    if (!text) {
+        return false;
+    }
+    ReadCollectionFromText(collection, *text, nullptr, options);
+    return true;
+}

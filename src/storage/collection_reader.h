@@ -92,3 +92,8 @@ void ReadCollection(c_TrovaskCollection& collection, c_Stream& stream,
 int32_t ReadCollectionFromText(c_TrovaskCollection& collection, std::string_view text,
                                std::string* recognisedText = nullptr,
                                const r_LevelTextOptions& options = {});
+
+// The same over a file, read whole into memory first: one read instead of a seek per line.
+// False, with the collection left empty, when the file cannot be opened or read to its end.
+bool ReadCollectionFromFile(c_TrovaskCollection& collection, const std::string& path,
+                            const r_LevelTextOptions& options = {});
