@@ -69,6 +69,13 @@ bool c_SettingsStore::Close() {
     if (mode_ == Mode::Registry) {
         mode_ = Mode::Closed;
     }
+    return Flush();
+}
+
+bool c_SettingsStore::Flush() {
+    if (registryOpen()) {
+        registry_->Flush();
+    }
     if (mode_ == Mode::File && dirty_) {
         dirty_ = !WriteIniFile(filePath_, values_);
     }

@@ -25,6 +25,8 @@ public:
     virtual bool WriteString(std::string_view name, std::string_view text) = 0;
     // True when a value was there and is gone.
     virtual bool Delete(std::string_view name) = 0;
+    // Makes the values written so far durable; a backend that writes through has nothing to do.
+    virtual void Flush() {}
     // Every integer and string value of the key.
     virtual std::vector<r_IniEntry> ListValues() = 0;
 };
@@ -46,6 +48,9 @@ public:
     // Writes the file when file mode holds unsaved changes and closes the backend. False when the
     // file could not be written; the store then stays dirty and a later Close tries again.
     bool Close();
+    // Saves what was written so far without closing, for values that must survive a crash of
+    // the program. False when the file of file mode could not be written (the store stays dirty).
+    bool Flush();
 
     std::optional<int32_t> readInt(std::string_view name);
     bool writeInt(std::string_view name, int32_t value);

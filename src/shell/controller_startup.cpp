@@ -202,6 +202,8 @@ bool c_MainController::OpenPastedCollection(int32_t levelIndex) {
         return false;
     }
     store_.writeInt(SETTING_NORMAL_LOAD, 0);
+    // The guard only works when it reaches the disk before the text is read.
+    store_.Flush();
     bool opened = false;
     if (std::optional<std::string> text = store_.readString(SETTING_LEVEL_PASTE)) {
         r_OpenCollectionRequest request;

@@ -1,3 +1,4 @@
+#include "input/ini_file.h"
 #include "shell/settings_lists.h"
 #include "shell_test_support.h"
 
@@ -165,6 +166,26 @@ TEST_F(ControllerStartup, PastedTextIsSkippedOnceAfterAStartThatDidNotFinishLoad
             EXPECT_FALSE(StoredString("collectionFname"));
         }
     }
+}
+
+// A crash cannot run the shutdown, so the guard must be on disk before the pasted text is read.
+TEST_F(ControllerStartup, PastedTextGuardReachesTheSettingsFileBeforeTheTextIsRead) {
+    const std::filesystem::path settingsFile = folder / "Drevalon.ini";
+    r_IniValues values;
+    values.strings = {{"collectionFname", ""}, {"levelPaste", "#####\r\n#@$.#\r\n#####\r\n"}};
+    ASSERT_TRUE(WriteIniFile(settingsFile, values));
+    Start();
+    ASSERT_NE(controller->Collection(), nullptr);
+
+    // The program dies here, before its shutdown; the next start finds the guard set.
+    const std::optional<r_IniValues> onDisk = ReadIniFile(settingsFile);
+    ASSERT_TRUE(onDisk);
+    const auto guard = onDisk->ints.find("normalLoad");
+    ASSERT_NE(guard, onDisk->ints.end()) << "the guard was not written before the text was read";
+    EXPECT_EQ(guard->second, 0);
+    auto next = std::make_unique<c_MainController>(platform);
+    next->Start(ProgramFolder(), "");
+    EXPECT_EQ(next->Collection(), nullptr) << "the text that may have crashed is skipped once";
 }
 
 TEST_F(ControllerStartup, WithoutACollectionTheFileSelectionIsOfferedAndTheStaleValuesGo) {

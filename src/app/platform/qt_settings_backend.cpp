@@ -63,6 +63,12 @@ void c_QtSettingsBackend::Close() {
     }
 }
 
+void c_QtSettingsBackend::Flush() {
+    if (settings_) {
+        settings_->sync();
+    }
+}
+
 std::optional<int32_t> c_QtSettingsBackend::ReadInt(std::string_view name) {
     if (!settings_ || !settings_->contains(Key(name))) {
         return std::nullopt;

@@ -24,6 +24,7 @@ public:
     bool WriteString(std::string_view name, std::string_view text) override;
     bool Delete(std::string_view name) override;
     std::vector<r_IniEntry> ListValues() override;
+    void Flush() override;
 
 private:
     std::unique_ptr<QSettings> settings_;
