@@ -1,13 +1,11 @@
 #include "cli/cli_commands.h"
 #include "cli/json_line.h"
+#include "temp_folder.h"
 
-#include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -32,32 +30,6 @@ r_Run RunTool(const std::vector<std::string>& words) {
 std::string Fixture(std::string_view name) {
     return std::string(DREVALON_FIXTURES) + "/collections/" + std::string(name);
 }
-
-// A folder of its own under the system's temporary folder, removed with everything in it.
-class c_TempFolder {
-public:
-    c_TempFolder() {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("drevalon-cli-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(path_);
-    }
-    ~c_TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    c_TempFolder(const c_TempFolder&) = delete;
-    c_TempFolder& operator=(const c_TempFolder&) = delete;
-
-    std::string Write(std::string_view name, std::string_view bytes) const {
-        const std::string path = (path_ / name).string();
-        std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-        return path;
-    }
-
-private:
-    std::filesystem::path path_;
-};
 
 TEST(CliJson, EscapesControlCharactersAndKeepsWellFormedUtf8) {
     const std::pair<std::string, std::string> cases[] = {
@@ -88,11 +60,11 @@ TEST(CliJson, WritesMembersInOrder) {
 }
 
 TEST(CliLevels, ListsEverySlotWithItsStatus) {
-    c_TempFolder folder;
+    TempFolder folder;
     const std::string path =
-        folder.Write("mixed.xsb", "Title: Mixed\n#####\n#@$.#\n#####\nTitle: Good\n\n"
-                                  "#####\n#.$ #\n#####\nAuthor: Nobody\n\n"
-                                  "#####\n#@$.#\n#@  #\n#####\n\n#####\n#@$.\n#####\n");
+        folder.WriteFile("mixed.xsb", "Title: Mixed\n#####\n#@$.#\n#####\nTitle: Good\n\n"
+                                      "#####\n#.$ #\n#####\nAuthor: Nobody\n\n"
+                                      "#####\n#@$.#\n#@  #\n#####\n\n#####\n#@$.\n#####\n");
     const r_Run run = RunTool({"levels", path});
     EXPECT_EQ(run.status, CLI_LEVEL_FAILED);
     const std::string file = "{\"file\":" + JsonString(path);
@@ -113,12 +85,12 @@ TEST(CliLevels, ListsEverySlotWithItsStatus) {
 }
 
 TEST(CliLevels, ExitStatusFollowsTheWorstFile) {
-    c_TempFolder folder;
-    const std::string missing = folder.Write("x", "") + "-missing";
-    const std::string words = folder.Write("words.txt", "no levels in here\n");
+    TempFolder folder;
+    const std::string missing = folder.WriteFile("x", "") + "-missing";
+    const std::string words = folder.WriteFile("words.txt", "no levels in here\n");
     const std::string huge =
-        folder.Write("huge.xsb", std::string(1001, '#') + "\n#@$." + std::string(997, ' ') + "#\n" +
-                                     std::string(1001, '#') + "\n");
+        folder.WriteFile("huge.xsb", std::string(1001, '#') + "\n#@$." + std::string(997, ' ') +
+                                         "#\n" + std::string(1001, '#') + "\n");
     struct r_Case {
         std::string_view name;
         std::vector<std::string> words;
@@ -228,10 +200,10 @@ TEST(CliReplay, SolvesALevelWithMoreBoxesThanTargets) {
 }
 
 TEST(CliReplay, ReadsMovesFromAFileAndRefusesUnplayableLevels) {
-    c_TempFolder folder;
-    const std::string moves = folder.Write("moves.txt", "\xEF\xBB\xBFRurr\r\ndLLL\r\n");
-    const std::string levels = folder.Write("levels.xsb", "#####\n#.$ #\n#####\n\n" +
-                                                              std::string("#####\n#@$.#\n#####\n"));
+    TempFolder folder;
+    const std::string moves = folder.WriteFile("moves.txt", "\xEF\xBB\xBFRurr\r\ndLLL\r\n");
+    const std::string levels = folder.WriteFile(
+        "levels.xsb", "#####\n#.$ #\n#####\n\n" + std::string("#####\n#@$.#\n#####\n"));
     struct r_Case {
         std::string_view name;
         std::vector<std::string> words;

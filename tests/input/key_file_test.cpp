@@ -1,11 +1,10 @@
 #include "input/key_file.h"
+#include "temp_folder.h"
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -318,15 +317,7 @@ TEST(KeyFileReader, ReadsUtf16WithItsMarkAndUnmarkedTextAsUtf8) {
 
 class KeyFileOnDisk : public ::testing::Test {
 protected:
-    void SetUp() override {
-        static std::atomic<int> counter{0};
-        folder = std::filesystem::temp_directory_path() /
-                 ("drevalon_keys_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    std::filesystem::path folder;
+    TempFolder folder;
 };
 
 TEST_F(KeyFileOnDisk, ExportedFileImportsAsTheSameMap) {
@@ -363,11 +354,11 @@ TEST_F(KeyFileOnDisk, FilesThatCannotBeOpenedFailAndChangeNothing) {
     RecordingHandler handler;
     c_KeyMap map = defaultMap(false);
     EXPECT_FALSE(ImportKeyMap(missing, map, handler));
-    EXPECT_FALSE(ImportKeyMap(folder.string(), map, handler));
+    EXPECT_FALSE(ImportKeyMap(folder.path().string(), map, handler));
     EXPECT_EQ(map, defaultMap(false));
     EXPECT_EQ(handler.reported, Reported{});
     EXPECT_FALSE(ExportKeyMap(map, inMissingFolder));
-    EXPECT_FALSE(ExportKeyMap(map, folder.string()));
+    EXPECT_FALSE(ExportKeyMap(map, folder.path().string()));
     EXPECT_FALSE(std::filesystem::exists(inMissingFolder));
 }
 

@@ -62,7 +62,7 @@ TEST(DiskFileTest, OpensByModeBits) {
             EXPECT_FALSE(file.IsOpen());
             EXPECT_EQ(file.state, STREAM_SYSTEM_ERROR);
             EXPECT_EQ(file.systemError, uint32_t(test.error));
-            EXPECT_EQ(std::filesystem::exists(path) ? ReadWholeFile(path) : "", test.contentAfter);
+            EXPECT_EQ(std::filesystem::exists(path) ? ReadBytes(path) : "", test.contentAfter);
             continue;
         }
         EXPECT_EQ(file.state, STREAM_OK);
@@ -72,7 +72,7 @@ TEST(DiskFileTest, OpensByModeBits) {
         }
         file.Close();
         EXPECT_EQ(file.state, STREAM_OK);
-        EXPECT_EQ(ReadWholeFile(path), test.contentAfter);
+        EXPECT_EQ(ReadBytes(path), test.contentAfter);
     }
 }
 
@@ -145,7 +145,7 @@ TEST(DiskFileTest, SeeksTruncatesAndFlushes) {
     EXPECT_EQ(file.Write("xy", 2), 2u);
     EXPECT_TRUE(file.Flush());
     EXPECT_EQ(file.state, STREAM_OK);
-    EXPECT_EQ(ReadWholeFile(path), "0123xy");
+    EXPECT_EQ(ReadBytes(path), "0123xy");
 }
 
 TEST(DiskFileTest, SizesAndPositionsPast4GiBSaturate) {
