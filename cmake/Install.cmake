@@ -32,10 +32,13 @@ set(CPACK_PACKAGE_NAME drevalon)
 set(CPACK_PACKAGE_VENDOR QXZ)
 set(CPACK_PACKAGE_CONTACT "Drevalon developers <drevalon@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "box-pushing puzzle game with collections of trovask levels")
-set(CPACK_PACKAGE_DESCRIPTION "A man walks through a small maze and pushes boxes onto targets, \
-one at a time and never pulling. Level collections are read from text files; moves are undone \
-and redone, solutions replayed, compared and kept in a personal database. With drevalon-cli, \
-which reads collections and replays solutions without a window.")
+# The lines dpkg shows below the summary.
+string(JOIN "\n" CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "A man walks through a small maze and pushes boxes onto targets, one at a"
+    "time and never pulling. Level collections are read from text files; moves"
+    "are undone and redone, solutions replayed, compared and kept in a personal"
+    "database. With drevalon-cli, which reads collections and replays solutions"
+    "without a window.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY drevalon)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
