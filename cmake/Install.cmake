@@ -39,7 +39,6 @@ string(JOIN "\n" CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "are undone and redone, solutions replayed, compared and kept in a personal"
     "database. With drevalon-cli, which reads collections and replays solutions"
     "without a window.")
-set(CPACK_PACKAGE_INSTALL_DIRECTORY drevalon)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
