@@ -155,18 +155,19 @@ def _filtered_row(row: bytes, previous: bytes, bpp: int) -> bytes:
     return min(candidates)[2]
 
 
-def png_bytes(width: int, height: int, rows: list[bytes]) -> bytes:
-    """Encodes 8-bit RGB rows as a PNG file."""
+def png_bytes(width: int, height: int, rows: list[bytes], channels: int = 3) -> bytes:
+    """Encodes 8-bit RGB rows (or RGBA rows with channels=4) as a PNG file."""
 
     def chunk(tag: bytes, data: bytes) -> bytes:
         crc = zlib.crc32(tag + data) & 0xFFFFFFFF
         return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", crc)
 
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
-    previous = bytes(width * 3)
+    color_type = {3: 2, 4: 6}[channels]
+    header = struct.pack(">IIBBBBB", width, height, 8, color_type, 0, 0, 0)
+    previous = bytes(width * channels)
     raw = bytearray()
     for row in rows:
-        raw.extend(_filtered_row(row, previous, 3))
+        raw.extend(_filtered_row(row, previous, channels))
         previous = row
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
             chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))

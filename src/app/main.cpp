@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QSessionManager>
 
 // The application: the settings are opened by the window's start-up before it is shown and
@@ -14,6 +15,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName("QXZ");
     QCoreApplication::setApplicationName("Drevalon");
+    // The desktop matches the window to the installed menu entry and its icon by these names.
+    QGuiApplication::setDesktopFileName("org.qxz.Drevalon");
+    QApplication::setWindowIcon(QIcon::fromTheme("org.qxz.Drevalon"));
 
     CTrovaskDlg window;
     // A signal may come while a message box of the start-up or of a command waits for an

@@ -27,6 +27,7 @@ bool c_SettingsStore::Open(std::unique_ptr<c_SettingsBackend> registry,
     }
     registry_ = std::move(registry);
     filePath_ = programFolder / kSettingsFileName;
+    filesFolder_ = programFolder;
     values_ = {};
     dirty_ = false;
     if (IsSettingsFile(filePath_)) {
@@ -38,7 +39,13 @@ bool c_SettingsStore::Open(std::unique_ptr<c_SettingsBackend> registry,
         return read.has_value();
     }
     mode_ = Mode::Registry;
-    return registry_ && registry_->Open();
+    if (!registry_) {
+        return false;
+    }
+    if (std::filesystem::path dataFolder = registry_->DataFolder(); !dataFolder.empty()) {
+        filesFolder_ = std::move(dataFolder);
+    }
+    return registry_->Open();
 }
 
 bool c_SettingsStore::fileAppeared() const {

@@ -29,6 +29,9 @@ public:
     virtual void Flush() {}
     // Every integer and string value of the key.
     virtual std::vector<r_IniEntry> ListValues() = 0;
+    // The user's data folder, which holds the files the program writes while its settings are
+    // here (player files, pasted solutions); created when missing. Empty where there is none.
+    virtual std::filesystem::path DataFolder() = 0;
 };
 
 inline constexpr std::string_view kSettingsFileName = "Drevalon.ini";
@@ -61,6 +64,11 @@ public:
     bool deleteInt(std::string_view name);
     bool deleteString(std::string_view name);
 
+    // Where the files the program writes go: beside "Drevalon.ini" in file mode, so that a
+    // portable program folder keeps everything; the user's data folder in registry mode, or the
+    // program folder where the platform has no data folder. Fixed at Open.
+    const std::filesystem::path& FilesFolder() const { return filesFolder_; }
+
     Mode mode() const { return mode_; }
     bool isFileMode() const { return mode_ == Mode::File; }
     bool isDirty() const { return dirty_; }
@@ -78,6 +86,7 @@ private:
     Mode mode_ = Mode::Closed;
     bool dirty_ = false;
     std::filesystem::path filePath_;
+    std::filesystem::path filesFolder_;
     std::unique_ptr<c_SettingsBackend> registry_;
     r_IniValues values_;
 };

@@ -169,16 +169,19 @@ void c_MainController::ReadPasteDestinations() {
     pastedFile_ = MovedPathSetting(SETTING_OLD_PASTE_FILE, SETTING_PASTE_FILE, DEFAULT_PASTE_FILE);
 }
 
-// A value stored under its older name moves to the new name, made absolute on the way.
+// A value stored under its older name moves to the new name, made absolute on the way. These
+// are files the program writes, so they lie in the store's folder for written files, never in
+// an installed program's own folder.
 std::string c_MainController::MovedPathSetting(std::string_view oldName, std::string_view name,
                                                std::string_view defaultFile) {
+    const std::string filesFolder = FolderWithSeparator(store_.FilesFolder().string());
     if (std::optional<std::string> old = store_.readString(oldName)) {
         store_.deleteString(oldName);
-        std::string path = AbsolutePath(programFolder_, *old);
+        std::string path = AbsolutePath(filesFolder, *old);
         store_.writeString(name, path);
         return path;
     }
-    return store_.readString(name, programFolder_ + std::string(defaultFile));
+    return store_.readString(name, filesFolder + std::string(defaultFile));
 }
 
 bool c_MainController::OpenLastCollection() {

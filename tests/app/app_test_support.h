@@ -10,7 +10,7 @@
 
 // The application object of the window tests, on Qt's offscreen platform unless another one is
 // asked for, with the user's settings folder moved into a temporary folder before anything can
-// read or write the real one.
+// read or write the real one; so is the user's data folder.
 class QtApplicationEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
@@ -19,6 +19,8 @@ public:
         }
         configFolder_ = std::make_unique<TempFolder>();
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(configFolder_->path().string()));
+        qputenv("XDG_DATA_HOME",
+                QByteArray::fromStdString((configFolder_->path() / "data").string()));
         UseSettingsFolder(configFolder_->path());
         application_ = std::make_unique<QApplication>(argc_, argv_);
     }

@@ -122,4 +122,17 @@ TEST_F(QtSettingsBackend, CarriesTheSettingsStoreInRegistryMode) {
     EXPECT_FALSE(std::filesystem::exists(programFolder / kSettingsFileName));
 }
 
+// Registry mode writes the program's files into the user's data folder, made on first use.
+TEST_F(QtSettingsBackend, WrittenFilesGoToTheUsersDataFolder) {
+    const std::filesystem::path dataHome = qEnvironmentVariable("XDG_DATA_HOME").toStdString();
+    ASSERT_FALSE(dataHome.empty());
+    std::filesystem::remove_all(dataHome);
+    TempFolder programFolder;
+    c_SettingsStore store;
+    ASSERT_TRUE(store.Open(std::make_unique<c_QtSettingsBackend>(), programFolder.path()));
+    EXPECT_EQ(store.FilesFolder(), dataHome / "QXZ/Drevalon");
+    EXPECT_TRUE(std::filesystem::is_directory(dataHome / "QXZ/Drevalon"));
+    EXPECT_TRUE(store.Close());
+}
+
 } // namespace

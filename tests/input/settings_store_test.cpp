@@ -64,6 +64,36 @@ TEST_F(SettingsStoreMode, FileModeLeavesTheRegistryAlone) {
     EXPECT_EQ(registry->ints, (std::map<std::string, int32_t, std::less<>>{{"levelNo", 99}}));
 }
 
+// Files the program writes stay beside a portable program's settings file; with the settings in
+// the user's store they go to the user's data folder, so an installed program's folder stays
+// untouched.
+TEST_F(SettingsStoreMode, WrittenFilesGoBesideTheSettingsFileOrIntoTheUsersDataFolder) {
+    TempFolder dataFolder;
+    const struct {
+        const char* what;
+        bool settingsFile;
+        bool userDataFolder;
+        bool inDataFolder;
+    } CASES[] = {
+        {"registry mode with a data folder", false, true, true},
+        {"registry mode on a platform without one", false, false, false},
+        {"file mode", true, true, false},
+    };
+    for (const auto& test : CASES) {
+        SCOPED_TRACE(test.what);
+        TempFolder programFolder;
+        if (test.settingsFile) {
+            WriteBytes(programFolder / "Drevalon.ini", "");
+        }
+        registry->dataFolder = test.userDataFolder ? dataFolder.path() : std::filesystem::path();
+        c_SettingsStore local;
+        ASSERT_TRUE(local.Open(MakeBackend(registry), programFolder.path()));
+        EXPECT_EQ(local.FilesFolder(),
+                  test.inDataFolder ? dataFolder.path() : programFolder.path());
+        EXPECT_TRUE(local.Close());
+    }
+}
+
 using SettingsStoreFile = StoreFixture;
 
 TEST_F(SettingsStoreFile, ReadsTheFileAndWritesChangesOnClose) {

@@ -17,6 +17,7 @@ public:
         bool failing = false; // every operation fails, as a registry error would
         int writes = 0;
         bool open = false;
+        std::filesystem::path dataFolder; // the user's data folder; empty for none
     };
 
     explicit MemorySettingsBackend(std::shared_ptr<Registry> registry)
@@ -79,6 +80,8 @@ public:
         }
         return values;
     }
+
+    std::filesystem::path DataFolder() override { return registry_->dataFolder; }
 
 private:
     bool usable() const { return registry_->open && !registry_->failing; }

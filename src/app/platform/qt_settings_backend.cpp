@@ -1,5 +1,7 @@
 #include "app/platform/qt_settings_backend.h"
 
+#include <QDir>
+#include <QStandardPaths>
 #include <charconv>
 
 namespace {
@@ -122,4 +124,14 @@ std::vector<r_IniEntry> c_QtSettingsBackend::ListValues() {
         }
     }
     return entries;
+}
+
+std::filesystem::path c_QtSettingsBackend::DataFolder() {
+    const QString userData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (userData.isEmpty()) {
+        return {};
+    }
+    const QString folder = userData + '/' + VENDOR + '/' + PRODUCT;
+    QDir().mkpath(folder);
+    return folder.toStdString();
 }

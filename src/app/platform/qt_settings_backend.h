@@ -25,6 +25,8 @@ public:
     bool Delete(std::string_view name) override;
     std::vector<r_IniEntry> ListValues() override;
     void Flush() override;
+    // "QXZ/Drevalon" in the user's data folder: ~/.local/share/QXZ/Drevalon on Linux.
+    std::filesystem::path DataFolder() override;
 
 private:
     std::unique_ptr<QSettings> settings_;
