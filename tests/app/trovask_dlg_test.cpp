@@ -86,6 +86,14 @@ protected:
         WaitForRest();
     }
 
+    // A key as the player types it: it goes to whatever control has the keyboard.
+    void Type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << "no control has the keyboard";
+        QTest::sendKeyEvent(QTest::Click, focus, key, QString(), modifiers);
+        WaitForRest();
+    }
+
     std::string Field(E_FIELD field) const { return window->FieldText(field); }
     std::string Title() const { return window->windowTitle().toStdString(); }
     CLevelField& LevelField() const { return *window->findChild<CLevelField*>(); }
@@ -214,6 +222,24 @@ TEST_F(TrovaskWindow, LevelFieldKeepsDigitsAndOtherKeysGoToTheBoard) {
     Press(Qt::Key_Up, Qt::NoModifier, &field);
     EXPECT_EQ(Field(E_FIELD::moves), "Moves 1");
     EXPECT_TRUE(window->Board().hasFocus());
+}
+
+TEST_F(TrovaskWindow, TheBoardHasTheKeysFromTheFirstPressAndAfterEveryLevelLoad) {
+    StartWindow();
+    Type(Qt::Key_Right);
+    Type(Qt::Key_Backspace, Qt::ShiftModifier);
+    Type(Qt::Key_Right);
+    EXPECT_EQ(Field(E_FIELD::moves), "Moves 1") << "the first keys of the session move the man";
+    EXPECT_EQ(Field(E_FIELD::levelNumber), "1");
+
+    // The spin control of the level field loads the next level; the board keeps the keys.
+    LevelField().setFocus();
+    LevelField().stepBy(1);
+    WaitForRest();
+    EXPECT_EQ(Title(), "Short");
+    Type(Qt::Key_Right);
+    EXPECT_EQ(Field(E_FIELD::pushes), "Pushes 1");
+    EXPECT_EQ(Field(E_FIELD::levelNumber), "2");
 }
 
 TEST_F(TrovaskWindow, SpinControlStepsThroughTheLevels) {
