@@ -71,6 +71,11 @@ std::optional<char> KeyQueueLetter(int16_t parameter) {
 } // namespace
 
 void c_MainController::Tick() {
+    // A tick asked for at once is one tick: the timer goes back to the period of its speed.
+    if (timerImmediate_) {
+        timerImmediate_ = false;
+        platform_.StartTimer(runningPeriod_);
+    }
     if (play_.Level() == nullptr) {
         return;
     }
@@ -105,19 +110,18 @@ void c_MainController::IdleTick() {
         RefreshSolutionField();
         return;
     }
-    if (collection_ && play_.Solved(OptionOn(ioAtLeastOnePush))) {
+    if (collection_ && play_.Solved(tickOptions_.atLeastOnePush)) {
         SolvedHandling();
     }
 }
 
 void c_MainController::FinishTick() {
-    if (OptionOn(ioAnimateFinish)) {
+    if (tickOptions_.animateFinish) {
         SetSpeedIndex(SPEED_PATH);
         finishPhase_ = (finishPhase_ + 1) % FINISH_PHASES;
         platform_.InvalidateBoard();
     } else {
-        // Nothing to animate: ticks that came at once for the last action may slow down.
-        SetSpeedIndex(SPEED_IDLE, timerImmediate_);
+        SetSpeedIndex(SPEED_IDLE);
     }
 }
 
@@ -143,7 +147,7 @@ void c_MainController::PlaySteps(bool instant) {
     r_StepRun run;
     const bool runsShown = flags_.instantMove && (state == ACTION_REDO || state == ACTION_REPLAY);
     run.stopOnBoxChange = runsShown;
-    run.stopOnDirectionChange = runsShown && OptionOn(ioShowLineChange);
+    run.stopOnDirectionChange = runsShown && tickOptions_.showLineChange;
     run.recordBoxChangeInThirdSet = state == ACTION_REPLAY || state == ACTION_REDO_INSTANT;
 
     for (uint64_t steps = 1; PlayOneStep(run) == E_STEP_OUTCOME::next && instant; ++steps) {
@@ -156,7 +160,7 @@ void c_MainController::PlaySteps(bool instant) {
     platform_.InvalidateBoard();
     const bool marksChanged = play_.Untouched() != titleUntouched_ ||
                               play_.Unvisited(flags_.untouchedMarking) != titleUnused_;
-    if (marksChanged && OptionOn(ioShowLevelSize)) {
+    if (marksChanged && tickOptions_.showLevelSize) {
         RefreshTitle();
     }
 }
@@ -251,7 +255,7 @@ uint32_t c_MainController::CounterValue(E_COUNTER counter) {
     case E_COUNTER::pushes:
         return counters.pushes;
     case E_COUNTER::moves:
-        return play_.ShownMoves(OptionOn(ioPushAddsMove));
+        return play_.ShownMoves(tickOptions_.pushAddsMove);
     case E_COUNTER::inlines:
         return counters.inlines;
     case E_COUNTER::changes:
@@ -314,8 +318,12 @@ void c_MainController::SetActionState(int32_t state, bool keepRedo) {
             actionSpeedIndex_ = SPEED_IDLE;
             RequestImmediateTick();
         }
-    } else if (runningSpeedIndex_ != SPEED_IDLE) {
-        SetSpeedIndex(SPEED_IDLE, true);
+    } else {
+        if (runningSpeedIndex_ != SPEED_IDLE) {
+            SetSpeedIndex(SPEED_IDLE, true);
+        }
+        // The idle check for a solved level follows the last step at once, not a period later.
+        RequestImmediateTick();
     }
 }
 
@@ -325,8 +333,17 @@ void c_MainController::SetSpeedIndex(int32_t index, bool force) {
     }
     runningSpeedIndex_ = index;
     timerImmediate_ = false;
-    platform_.StartTimer(
-        TimerPeriod(index, Option(ioTimerScale), Option(ioTimerScalePlay), speedUpDivisor_));
+    runningPeriod_ =
+        TimerPeriod(index, Option(ioTimerScale), Option(ioTimerScalePlay), speedUpDivisor_);
+    platform_.StartTimer(runningPeriod_);
+}
+
+void c_MainController::ReadTickOptions() {
+    tickOptions_.atLeastOnePush = OptionOn(ioAtLeastOnePush);
+    tickOptions_.animateFinish = OptionOn(ioAnimateFinish);
+    tickOptions_.showLineChange = OptionOn(ioShowLineChange);
+    tickOptions_.showLevelSize = OptionOn(ioShowLevelSize);
+    tickOptions_.pushAddsMove = OptionOn(ioPushAddsMove);
 }
 
 void c_MainController::SetSpeedUp(c_Platform::r_Modifiers modifiers) {

@@ -1,5 +1,7 @@
 #include "shell_test_support.h"
 
+#include <functional>
+
 namespace {
 
 using enum E_COMMAND;
@@ -106,6 +108,38 @@ TEST_F(ActionTimer, ActionsStartWithAnImmediateTickAndIdleReturnsToTheSlowPeriod
     EXPECT_EQ(platform.CurrentPeriod(), 10) << "undo runs at speed index 2";
     RunAction();
     EXPECT_EQ(platform.CurrentPeriod(), 1000);
+}
+
+// An idle level must leave the processor alone: one tick asked for at once, then the slow period
+// again, and no tick reads the settings.
+TEST_F(ActionTimer, AnImmediateTickIsOneTickAndIdleTicksReadNoSettings) {
+    StartOnTestCollection();
+    RunAction();
+    ASSERT_EQ(controller->ActionState(), ACTION_IDLE);
+    const struct {
+        const char* what;
+        std::function<void()> action;
+    } cases[] = {
+        {"level load", [&] { Execute(loadLevel, 1); }},
+        {"a move", [&] { Execute(move, 1); }},
+        {"an undo", [&] { Execute(undo, 1); }},
+        {"a redo", [&] { Execute(redo, 2); }},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.what);
+        item.action();
+        RunAction();
+        for (int tick = 0; tick < 3; ++tick) {
+            controller->Tick();
+        }
+        EXPECT_EQ(platform.CurrentPeriod(), 1000);
+        const int reads = platform.registry->reads;
+        for (int tick = 0; tick < 10; ++tick) {
+            controller->Tick();
+        }
+        EXPECT_EQ(platform.CurrentPeriod(), 1000);
+        EXPECT_EQ(platform.registry->reads, reads);
+    }
 }
 
 TEST_F(ActionTimer, InstantReplayEndsALongTickAfterItsBudgetAndAsksForTheNextAtOnce) {
