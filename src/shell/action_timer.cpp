@@ -24,6 +24,11 @@ bool IsSeparator(char c) {
     return c == ' ' || c == '\t';
 }
 
+bool IsPush(char letter) {
+    const std::optional<r_MoveLetter> move = DecodeMoveLetter(letter);
+    return move && move->push;
+}
+
 bool HasMoves(const std::string& text) {
     return text.find_first_not_of(SEPARATORS) != std::string::npos;
 }
@@ -218,6 +223,8 @@ c_MainController::E_STEP_OUTCOME c_MainController::PlayKeyQueueStep() {
     return E_STEP_OUTCOME::next;
 }
 
+// An undo of the push family ends once it took back a push, so that the man stands where he
+// stood to make it; a separator (a mouse path, a macro run, a replay) ends it too.
 c_MainController::E_STEP_OUTCOME c_MainController::UndoOneStep() {
     if (play_.Undo() != STEP_DONE || ReachedPlayToTarget()) {
         EndAction();
@@ -225,7 +232,7 @@ c_MainController::E_STEP_OUTCOME c_MainController::UndoOneStep() {
     }
     const std::string& history = play_.History();
     const bool segmentStart = history.empty() || IsSeparator(history.back());
-    if (actionState_ == ACTION_UNDO_SINGLE || segmentStart) {
+    if (actionState_ == ACTION_UNDO_SINGLE || segmentStart || IsPush(play_.RedoStack().back())) {
         EndAction();
         return E_STEP_OUTCOME::ended;
     }
@@ -242,7 +249,9 @@ c_MainController::E_STEP_OUTCOME c_MainController::RedoOneStep(r_StepRun& run) {
         EndAction();
         return E_STEP_OUTCOME::ended;
     }
-    if (actionState_ == ACTION_REDO && IsSeparator(play_.RedoStack().back())) {
+    // A redo of the push family plays up to and through the next push, or to a separator.
+    const bool pushed = IsPush(play_.History().back());
+    if (actionState_ == ACTION_REDO && (pushed || IsSeparator(play_.RedoStack().back()))) {
         EndAction();
         return E_STEP_OUTCOME::ended;
     }
@@ -294,10 +303,13 @@ void c_MainController::SetActionState(int32_t state, bool keepRedo) {
     const int32_t previous = actionState_;
     const bool undoFamily =
         previous == ACTION_UNDO || previous == ACTION_UNDO_SINGLE || previous == ACTION_UNDO_MACRO;
-    if (state == ACTION_UNDO && !undoFamily) {
+    // An undo that cuts a replay short marks the place with a tab, so that a redo plays the cut
+    // part at the replay's speed again. Any other undo writes no separator: undo and redo go
+    // from push to push, and a separator of their own would cut the next undo short.
+    if (state == ACTION_UNDO && !undoFamily && runningSpeedIndex_ == SPEED_REPLAY) {
         const std::string& history = play_.History();
         if (!history.empty() && !IsSeparator(history.back())) {
-            play_.AppendSeparator(runningSpeedIndex_ == SPEED_REPLAY ? '\t' : ' ');
+            play_.AppendSeparator('\t');
         }
     }
     actionState_ = state;

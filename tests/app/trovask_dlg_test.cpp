@@ -135,8 +135,9 @@ struct r_KeyStep {
     bool solved;
 };
 
-// The default bindings: arrows move, Backspace undoes, Space redoes, Esc reloads with the moves
-// kept for redo, Alt+arrows change the level, Ctrl+End and Ctrl+Home go to the ends.
+// The default bindings: arrows move, Backspace undoes and Space redoes from push to push, Esc
+// reloads with the moves kept for redo, Alt+arrows change the level, Ctrl+End and Ctrl+Home go to
+// the ends.
 constexpr r_KeyStep KEY_STEPS[] = {
     {"walk right", Qt::Key_Right, Qt::NoModifier, "Pushes 0", "Moves 1", "Corridor - Ann", "1",
      false},
@@ -144,10 +145,12 @@ constexpr r_KeyStep KEY_STEPS[] = {
      false},
     {"a wall stops the man", Qt::Key_Up, Qt::NoModifier, "Pushes 1", "Moves 2", "Corridor - Ann",
      "1", false},
-    {"undo the segment", Qt::Key_Backspace, Qt::NoModifier, "Pushes 0", "Moves 0", "Corridor - Ann",
-     "1", false},
-    {"redo the segment", Qt::Key_Space, Qt::NoModifier, "Pushes 1", "Moves 2", "Corridor - Ann",
-     "1", false},
+    {"undo back to where the push began", Qt::Key_Backspace, Qt::NoModifier, "Pushes 0", "Moves 1",
+     "Corridor - Ann", "1", false},
+    {"undo the walk before it", Qt::Key_Backspace, Qt::NoModifier, "Pushes 0", "Moves 0",
+     "Corridor - Ann", "1", false},
+    {"redo through the next push", Qt::Key_Space, Qt::NoModifier, "Pushes 1", "Moves 2",
+     "Corridor - Ann", "1", false},
     {"Esc restarts the level", Qt::Key_Escape, Qt::NoModifier, "Pushes 0", "Moves 0",
      "Corridor - Ann", "1", false},
     {"the next level", Qt::Key_Right, Qt::AltModifier, "Pushes 0", "Moves 0", "Short", "2", false},
@@ -276,7 +279,7 @@ TEST_F(TrovaskWindow, ExtraMouseButtonsUndoAndRedo) {
     EXPECT_EQ(Field(E_FIELD::moves), "Moves 2");
     QTest::mouseClick(&window->Board(), Qt::BackButton);
     WaitForRest();
-    EXPECT_EQ(Field(E_FIELD::moves), "Moves 0");
+    EXPECT_EQ(Field(E_FIELD::moves), "Moves 1");
     QTest::mouseClick(&window->Board(), Qt::ForwardButton);
     WaitForRest();
     EXPECT_EQ(Field(E_FIELD::moves), "Moves 2");
@@ -433,6 +436,7 @@ TEST_F(TrovaskWindow, InstantMoveButtonMakesUndoInstantAndIsRememberedAtTheNextS
     EXPECT_FALSE(button->isChecked());
     Press(Qt::Key_Right);
     Press(Qt::Key_Right);
+    Press(Qt::Key_Left);
     // One tick of the undo, before the window's timer could run another one.
     const auto undoOneTick = [this] {
         QTest::sendKeyEvent(QTest::Click, &window->Board(), Qt::Key_Backspace, QString(),
@@ -440,16 +444,15 @@ TEST_F(TrovaskWindow, InstantMoveButtonMakesUndoInstantAndIsRememberedAtTheNextS
         window->Controller().Tick();
         return Field(E_FIELD::moves);
     };
-    EXPECT_EQ(undoOneTick(), "Moves 1") << "without instant move the undo shows each step";
+    EXPECT_EQ(undoOneTick(), "Moves 2") << "without instant move the undo shows each step";
     WaitForRest();
-    QTest::mouseClick(&window->Board(), Qt::ForwardButton);
-    WaitForRest();
-    ASSERT_EQ(Field(E_FIELD::moves), "Moves 2");
+    Press(Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_EQ(Field(E_FIELD::moves), "Moves 3");
 
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(button->isChecked());
     EXPECT_TRUE(window->Controller().Flags().instantMove);
-    EXPECT_EQ(undoOneTick(), "Moves 0");
+    EXPECT_EQ(undoOneTick(), "Moves 1") << "the walk back and the push in one tick";
     WaitForRest();
 
     EXPECT_TRUE(window->close());

@@ -358,10 +358,11 @@ TEST_F(KeySteps, AKeyStepAlongTheRedoPartKeepsItAndAnyOtherStepDropsIt) {
             Execute(E_COMMAND::move, 2);
         }
         RunAction();
-        Execute(E_COMMAND::undo, 1);
-        RunAction();
-        Execute(E_COMMAND::move, 2);
-        RunAction();
+        for (int i = 0; i < 2; ++i) {
+            Execute(E_COMMAND::undo, 1);
+            RunAction();
+        }
+        ASSERT_EQ(History(), "r");
         Execute(E_COMMAND::move, item.direction);
         RunAction();
         EXPECT_EQ(History(), item.history);
