@@ -245,6 +245,20 @@ TEST_F(TrovaskWindow, TheBoardHasTheKeysFromTheFirstPressAndAfterEveryLevelLoad)
     EXPECT_EQ(Field(E_FIELD::levelNumber), "2");
 }
 
+TEST_F(TrovaskWindow, MovesOfALevelLeftAreReplayedWithCtrlSpaceOnComingBack) {
+    StartWindow();
+    Type(Qt::Key_Right);
+    Type(Qt::Key_Right);
+    Type(Qt::Key_Right, Qt::AltModifier);
+    Type(Qt::Key_Right, Qt::AltModifier);
+    Type(Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_EQ(Title(), "Corridor - Ann");
+    EXPECT_EQ(Field(E_FIELD::moves), "Moves 0");
+    Type(Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(Field(E_FIELD::pushes), "Pushes 1");
+    EXPECT_EQ(Field(E_FIELD::moves), "Moves 2");
+}
+
 TEST_F(TrovaskWindow, SpinControlStepsThroughTheLevels) {
     StartWindow();
     LevelField().stepBy(1);

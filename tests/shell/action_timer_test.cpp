@@ -222,6 +222,27 @@ TEST_F(ActionTimer, RedoOfMovesLeftOnAnotherLevelDropsThem) {
     EXPECT_EQ(History(), "");
 }
 
+// Levels looked at on the way, without moves of their own, do not lose the moves of the level
+// the player comes back to.
+TEST_F(ActionTimer, MovesOfALevelLeftWaitForTheReturnToIt) {
+    StartOnTestCollection();
+    Execute(loadLevel, 1);
+    for (const char letter : std::string_view("jim")) {
+        Execute(move, letter);
+    }
+    RunAction();
+    ASSERT_EQ(History(), "lUd");
+    for (const int16_t step : {1, 1, -1, -1}) {
+        Execute(loadLevel, step);
+        RunAction();
+    }
+    ASSERT_EQ(controller->LoadedLevelIndex(), 1);
+    EXPECT_EQ(controller->ReplayLevelTag(), 2);
+    Execute(redo, 2);
+    RunAction();
+    EXPECT_EQ(History(), "lUd");
+}
+
 TEST_F(ActionTimer, KeepRedoKeepsMovesOfAnotherLevel) {
     StartOnTestCollection();
     Execute(move, 2);
