@@ -219,7 +219,10 @@ private:
     // the collection.
     bool OpenLastCollection();
     bool OpenPastedCollection(int32_t levelIndex);
-    void RestoreAutoSavedMoves();
+    void RestoreAutoSavedMoves(bool lastSessionsLevel);
+    void ForgetAutoSavedMoves();
+    // Whether a collection path (empty for pasted text) names the current collection.
+    bool IsCurrentCollection(const std::string& path) const;
     void LeadToCollectionSelection();
 
     // Shutdown steps.

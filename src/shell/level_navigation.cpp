@@ -1,5 +1,6 @@
 #include "core/cell.h"
 #include "shell/controller.h"
+#include "shell/history_text.h"
 #include "storage/collection.h"
 
 #include <algorithm>
@@ -11,14 +12,6 @@ namespace {
 
 constexpr int32_t TEXT_LOAD_NEW_LEVEL = 273;
 constexpr int32_t TEXT_ABANDON_LEVEL = 274;
-
-bool HasMoves(const std::string& text) {
-    return text.find_first_not_of(" \t") != std::string::npos;
-}
-
-std::string Reversed(std::string_view text) {
-    return std::string(text.rbegin(), text.rend());
-}
 
 // The level field's text as a positive number; nothing for any other text.
 std::optional<int32_t> PositiveNumber(std::string_view text) {
@@ -267,6 +260,14 @@ void c_MainController::GotoBookmark(int32_t slot) {
             other.collection = collection_;
         }
     }
+}
+
+bool c_MainController::IsCurrentCollection(const std::string& path) const {
+    const std::string& current = collectionSettings_.Source().path;
+    if (path.empty() || current.empty()) {
+        return path.empty() && current.empty();
+    }
+    return AbsolutePath(programFolder_, path) == AbsolutePath(programFolder_, current);
 }
 
 bool c_MainController::OpenCollectionFile(const std::string& path) {
