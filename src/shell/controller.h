@@ -148,6 +148,9 @@ public:
     // Loads the current level again with its moves in the replay buffer, so that redo plays
     // them again.
     void Reload();
+    // Enter in the level field: loads the level whose number was typed there, unless it is the
+    // level in play. True when a level was loaded.
+    bool LoadTypedLevel();
     // The level number the user sees: a positive number in the level field, else the loaded
     // level's number (written back into the field when asked); 0 without a level.
     int32_t CurrentLevelNumber(bool writeBack = false);

@@ -79,6 +79,21 @@ int32_t c_MainController::CurrentLevelNumber(bool writeBack) {
     return loaded;
 }
 
+bool c_MainController::LoadTypedLevel() {
+    const int32_t loaded = loadedIndex_ + 1;
+    const int32_t typed = CurrentLevelNumber(true);
+    if (!collection_ || typed == loaded) {
+        return false;
+    }
+    if (!LoadLevel(typed - 1)) {
+        // The player kept the level in play: the field names it again.
+        platform_.SetFieldText(c_Platform::E_FIELD::levelNumber, std::to_string(loaded));
+        return false;
+    }
+    RefreshSolutionField();
+    return true;
+}
+
 bool c_MainController::ConfirmAbandon() {
     if (warningSuppressed_) {
         warningSuppressed_ = false;
