@@ -16,12 +16,14 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -151,9 +153,10 @@ CTrovaskDlg::CTrovaskDlg(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
+    // The rows keep their room however small the window is made.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     BuildToolRow();
-    board_ = new CBoardWidget(this);
-    layout->addWidget(board_, 1);
+    BuildBoardArea();
     BuildStatusRow();
     BuildMenu();
     setFocusProxy(board_);
@@ -174,6 +177,10 @@ void CTrovaskDlg::BuildToolRow() {
     transformButton_ = ToolButton("O", this);
     instantMoveButton_ = ToolButton("IM", this);
     instantMoveButton_->setCheckable(true);
+    sizeButton_ = ToolButton("=", this);
+    sizeButton_->setCheckable(true);
+    sizeButton_->setToolTip("Fit the board to the window");
+    sizeButton_->setObjectName("sizeButton");
     macroButton_ = ToolButton("Macro", this);
     collectionButton_ = ToolButton("...", this);
     collectionButton_->setToolTip("Select collection");
@@ -190,9 +197,9 @@ void CTrovaskDlg::BuildToolRow() {
     collectionCombo_->setObjectName("collectionCombo");
     playerCombo_->setObjectName("playerCombo");
 
-    for (QWidget* widget :
-         std::initializer_list<QWidget*>{levelField_, levelCount_, transformButton_,
-                                         instantMoveButton_, macroButton_, collectionButton_}) {
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             levelField_, levelCount_, transformButton_, instantMoveButton_, sizeButton_,
+             macroButton_, collectionButton_}) {
         row->addWidget(widget);
     }
     row->addWidget(collectionCombo_, 3);
@@ -209,8 +216,37 @@ void CTrovaskDlg::BuildToolRow() {
         controller_->SwitchInstantMove(checked ? 1 : -1);
         ShowControllerStates();
     });
+    connect(sizeButton_, &QToolButton::clicked, this,
+            [this] { Dispatch(E_COMMAND::autoResize, 0); });
     connect(collectionButton_, &QToolButton::clicked, this, [this] { OpenCollection({}); });
     connect(collectionCombo_, &QComboBox::activated, this, &CTrovaskDlg::CollectionChosen);
+}
+
+// The board with a scroll bar below and one to the right, shown while the board is larger than
+// the area.
+void CTrovaskDlg::BuildBoardArea() {
+    auto* grid = new QGridLayout;
+    grid->setSpacing(0);
+    board_ = new CBoardWidget(this);
+    horizontalScroll_ = new QScrollBar(Qt::Horizontal, this);
+    verticalScroll_ = new QScrollBar(Qt::Vertical, this);
+    horizontalScroll_->setObjectName("horizontalBoardScroll");
+    verticalScroll_->setObjectName("verticalBoardScroll");
+    for (QScrollBar* bar : {horizontalScroll_, verticalScroll_}) {
+        bar->setFocusPolicy(Qt::NoFocus);
+        bar->hide();
+        connect(bar, &QScrollBar::valueChanged, this,
+                [this, bar](int value) { ScrollBoard(bar->orientation(), value); });
+    }
+    grid->addWidget(board_, 0, 0);
+    grid->addWidget(verticalScroll_, 0, 1);
+    grid->addWidget(horizontalScroll_, 1, 0);
+    static_cast<QVBoxLayout*>(layout())->addLayout(grid, 1);
+    // A smaller area must not hide the man.
+    connect(board_, &CBoardWidget::Resized, this, [this] {
+        viewedMan_ = -1;
+        UpdateBoardView();
+    });
 }
 
 void CTrovaskDlg::BuildStatusRow() {
@@ -249,6 +285,7 @@ void CTrovaskDlg::Start(const std::string& programFolder, const std::string& com
     controller_->Start(programFolder, commandLine);
     SetUpSkins(programFolder);
     board_->SetRenderer([this](QImage& image) { RenderBoard(image); });
+    UpdateBoardView();
     stayOnTopAction_->setChecked(controller_->Flags().stayOnTop);
     ShowControllerStates();
     // The first key of the session is a move, whatever the start-up asked on the way.
@@ -371,6 +408,7 @@ void CTrovaskDlg::StopTimer() {
 }
 
 void CTrovaskDlg::InvalidateBoard() {
+    UpdateBoardView();
     board_->update();
 }
 

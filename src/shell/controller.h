@@ -177,6 +177,8 @@ public:
     const std::shared_ptr<c_TrovaskCollection>& Collection() const { return collection_; }
     // 0-based index of the loaded level; -1 when none is loaded.
     int32_t LoadedLevelIndex() const { return loadedIndex_; }
+    // Counts the level loads (reloads included), so that the window sees a new level.
+    uint32_t LevelLoads() const { return levelLoads_; }
 
     const r_DisplayFlags& Flags() const { return flags_; }
     int32_t RulerMode() const { return rulerMode_; }
@@ -297,6 +299,7 @@ private:
 
     std::shared_ptr<c_TrovaskCollection> collection_;
     int32_t loadedIndex_ = -1;
+    uint32_t levelLoads_ = 0;
     c_PlayState play_;
     std::string keyQueue_;
     int32_t replayLevelTag_ = -1;

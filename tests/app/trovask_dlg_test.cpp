@@ -3,10 +3,15 @@
 #include "app/platform/qt_settings_backend.h"
 #include "app/trovask_dlg.h"
 #include "app_test_support.h"
+#include "core/level.h"
+#include "storage/collection.h"
 
 #include <QComboBox>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMimeData>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -523,6 +528,142 @@ TEST_F(TrovaskWindow, BoardIsPaintedAtTheScreensPixelDensityAndFollowsTheMoves) 
     EXPECT_NE(moved, start);
     Press(Qt::Key_Backspace);
     EXPECT_EQ(PaintedBoard(board), start) << "undo paints the start again";
+}
+
+// Whether the whole cell (grid column and row) lies inside the painted board area.
+bool CellInView(CTrovaskDlg& window, int32_t cell) {
+    const c_SqrTrovaskLevel* level = window.Controller().Play().Level();
+    const CTrovaskDlg::r_BoardPlacement& placement = window.BoardPlacement();
+    const QSize area = window.Board().DeviceSize();
+    const int size = placement.cellSize;
+    const int left = placement.origin.x + (cell % level->width - 1) * size;
+    const int top = placement.origin.y + (cell / level->width - 1) * size;
+    return size > 0 && left >= 0 && top >= 0 && left + size <= area.width() &&
+           top + size <= area.height();
+}
+
+bool WholeBoardInView(CTrovaskDlg& window) {
+    const c_SqrTrovaskLevel* level = window.Controller().Play().Level();
+    return CellInView(window, level->width + 1) &&
+           CellInView(window, level->width * (level->height - 1) - 2);
+}
+
+// The bundled collection with the bundled default skin, in a fresh program folder.
+class BundledWindow : public TrovaskWindow {
+protected:
+    void SetUp() override {
+        TrovaskWindow::SetUp();
+        for (const char* file : {"OriginalRemixed.xsb", "skin.png"}) {
+            std::filesystem::copy_file(std::filesystem::path(DREVALON_DATA) / file,
+                                       programFolder / file);
+        }
+    }
+    void GoToLevel(std::string_view title) {
+        const c_TrovaskCollection& collection = *window->Controller().Collection();
+        for (int32_t index = 0; index < collection.SlotCount(); ++index) {
+            const c_SqrTrovaskLevel* level = collection.Level(index);
+            if (level != nullptr && level->title == title) {
+                window->Controller().LoadLevel(index);
+                WaitForRest();
+                return;
+            }
+        }
+        FAIL() << "no level " << title;
+    }
+};
+
+TEST_F(BundledWindow, LargeLevelsFitTheDefaultWindowAndFollowItsSize) {
+    StartWindow("");
+    auto* sizeButton = window->findChild<QToolButton*>("sizeButton");
+    ASSERT_NE(sizeButton, nullptr);
+    EXPECT_TRUE(sizeButton->isChecked()) << "the default skin follows the window";
+    for (const char* title : {"Citadel", "Long Haul", "Harbour"}) {
+        SCOPED_TRACE(title);
+        GoToLevel(title);
+        PaintedBoard(window->Board());
+        EXPECT_TRUE(WholeBoardInView(*window));
+        EXPECT_TRUE(CellInView(*window, window->Controller().Play().Level()->man));
+    }
+    const int fittedSize = window->BoardPlacement().cellSize;
+    window->resize(window->width() * 2 / 3, window->height() * 2 / 3);
+    QTest::qWait(50);
+    PaintedBoard(window->Board());
+    EXPECT_LT(window->BoardPlacement().cellSize, fittedSize) << "a smaller window, smaller cells";
+    EXPECT_TRUE(CellInView(*window, window->Controller().Play().Level()->man));
+
+    GoToLevel("Citadel");
+    QTest::mouseClick(sizeButton, Qt::LeftButton);
+    EXPECT_FALSE(sizeButton->isChecked());
+    EXPECT_EQ(sizeButton->text(), "*") << "the fitted size is kept, which is not the skin's own";
+    QTest::keyClick(&window->Board(), '=');
+    EXPECT_EQ(sizeButton->text(), "=") << "back at the skin's own size";
+    QTest::keyClick(&window->Board(), '+');
+    EXPECT_EQ(sizeButton->text(), "*") << "zoomed";
+    EXPECT_TRUE(CellInView(*window, window->Controller().Play().Level()->man))
+        << "the man stays in view";
+}
+
+// A level far larger than the screen: the window grows to the screen, the board scrolls, and
+// the man stays in view wherever he walks.
+TEST_F(TrovaskWindow, ABoardLargerThanTheWindowScrollsAndFollowsTheMan) {
+    constexpr int COLUMNS = 120;
+    constexpr int ROWS = 120;
+    std::string text = std::string(COLUMNS, '#') + "\r\n";
+    for (int row = 1; row < ROWS - 1; ++row) {
+        std::string line = "#" + std::string(COLUMNS - 2, ' ') + "#";
+        if (row == ROWS - 2) {
+            line[COLUMNS - 4] = '$';
+            line[COLUMNS - 3] = '.';
+            line[COLUMNS - 2] = '@';
+        }
+        text += line + "\r\n";
+    }
+    text += std::string(COLUMNS, '#') + "\r\nTitle: Plain\r\n";
+    WriteBytes(programFolder / "large.xsb", text);
+    StartWindow("large.xsb");
+    PaintedBoard(window->Board());
+    const QSize screen = window->screen()->availableGeometry().size();
+    EXPECT_GT(window->width(), 620) << "AutoEnlarge grows the window";
+    EXPECT_LE(window->width(), screen.width());
+    EXPECT_LE(window->height(), screen.height());
+    auto* horizontal = window->findChild<QScrollBar*>("horizontalBoardScroll");
+    auto* vertical = window->findChild<QScrollBar*>("verticalBoardScroll");
+    ASSERT_NE(horizontal, nullptr);
+    ASSERT_NE(vertical, nullptr);
+    EXPECT_TRUE(horizontal->isVisible());
+    EXPECT_TRUE(vertical->isVisible());
+    EXPECT_TRUE(CellInView(*window, window->Controller().Play().Level()->man))
+        << "the man in the far corner is shown";
+
+    for (int step = 0; step < 30; ++step) {
+        Type(Qt::Key_Up);
+    }
+    EXPECT_TRUE(CellInView(*window, window->Controller().Play().Level()->man));
+    horizontal->setValue(0);
+    PaintedBoard(window->Board());
+    EXPECT_EQ(window->BoardPlacement().scroll.x, 0) << "the player scrolls the board away";
+    Type(Qt::Key_Up);
+    EXPECT_TRUE(CellInView(*window, window->Controller().Play().Level()->man))
+        << "the next step brings the man back into view";
+}
+
+TEST_F(TrovaskWindow, RowsNeverOverlapHoweverSmallTheWindow) {
+    StartWindow();
+    window->resize(40, 40);
+    QTest::qWait(50);
+    const auto* combo = window->findChild<QComboBox*>("collectionCombo");
+    const QRect board = window->Board().geometry();
+    EXPECT_LE(combo->geometry().bottom(), board.top());
+    const QLabel* moves = nullptr;
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->text().startsWith("Moves")) {
+            moves = label;
+        }
+    }
+    ASSERT_NE(moves, nullptr);
+    EXPECT_GE(moves->mapTo(window.get(), QPoint(0, 0)).y(), board.bottom());
+    EXPECT_GE(board.height(), 32);
+    EXPECT_GE(board.width(), 32);
 }
 
 // Typed characters reach the key map: '=' returns the fitted built-in skin to its own size.
