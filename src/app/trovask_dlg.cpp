@@ -323,9 +323,8 @@ void CTrovaskDlg::ShowMenu() {
 }
 
 void CTrovaskDlg::ToggleStayOnTop() {
-    const bool topMost = !windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-    SetTopMost(topMost);
-    stayOnTopAction_->setChecked(topMost);
+    controller_->SwitchStayOnTop(0);
+    stayOnTopAction_->setChecked(controller_->Flags().stayOnTop);
 }
 
 void CTrovaskDlg::CollectionChosen(int index) {

@@ -135,6 +135,12 @@ bool c_MainController::SwitchInstantMove(int16_t parameter) {
     return SwitchFlag(flags_.instantMove, parameter);
 }
 
+void c_MainController::SwitchStayOnTop(int16_t parameter) {
+    if (SwitchFlag(flags_.stayOnTop, parameter)) {
+        platform_.SetTopMost(flags_.stayOnTop);
+    }
+}
+
 void c_MainController::SetSkinState(int32_t slot, int32_t skinIndex, const t_SkinSlotFiles& files) {
     skinIndex_ = skinIndex;
     // A skin that failed to load leaves the one shown before, and its slot and files, current.

@@ -158,6 +158,8 @@ public:
     // The "IM" button: 0 toggles instant move, a positive parameter switches it on, a negative
     // one off. True when it changed.
     bool SwitchInstantMove(int16_t parameter);
+    // The menu's "Stay on Top": the same parameter rule; the window is made top-most or not.
+    void SwitchStayOnTop(int16_t parameter);
 
     void SetPlayToTarget(const r_PlayToTarget& target) { playTo_ = target; }
     void ClearPlayToTarget() { playTo_.reset(); }
@@ -234,8 +236,6 @@ private:
     void AutoSaveMoves();
     void SaveWindowPlacement();
     void SavePlayerOptions();
-    void WritePlayerOption(TrovaskOptions::IntOptions option, int32_t value);
-    void WritePlayerOption(TrovaskOptions::StrOptions option, std::string_view text);
 
     // Collections and levels.
     bool OpenCollection(r_OpenCollectionRequest request);

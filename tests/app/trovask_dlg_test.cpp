@@ -6,6 +6,7 @@
 #include "core/level.h"
 #include "storage/collection.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QLabel>
@@ -100,6 +101,14 @@ protected:
     }
 
     std::string Field(E_FIELD field) const { return window->FieldText(field); }
+    bool StatusRowShown() const {
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+            if (label->text().startsWith("Moves")) {
+                return label->isVisible();
+            }
+        }
+        return false;
+    }
     std::string Title() const { return window->windowTitle().toStdString(); }
     CLevelField& LevelField() const { return *window->findChild<CLevelField*>(); }
 
@@ -601,6 +610,50 @@ TEST_F(BundledWindow, LargeLevelsFitTheDefaultWindowAndFollowItsSize) {
     EXPECT_EQ(sizeButton->text(), "*") << "zoomed";
     EXPECT_TRUE(CellInView(*window, window->Controller().Play().Level()->man))
         << "the man stays in view";
+}
+
+TEST_F(BundledWindow, CellSizeStatusRowAndStayOnTopAreKeptAcrossARestart) {
+    StartWindow("");
+    const auto sizeButton = [this] { return window->findChild<QToolButton*>("sizeButton"); };
+    const auto stayOnTop = [this] {
+        for (QAction* action : window->findChildren<QAction*>()) {
+            if (action->text() == "Stay on &Top") {
+                return action;
+            }
+        }
+        return static_cast<QAction*>(nullptr);
+    };
+    QTest::mouseClick(sizeButton(), Qt::LeftButton);
+    QTest::keyClick(&window->Board(), '=');
+    QTest::keyClick(&window->Board(), '+');
+    QTest::keyClick(&window->Board(), '+');
+    PaintedBoard(window->Board());
+    const int32_t zoomed = window->BoardPlacement().cellSize;
+    EXPECT_EQ(zoomed, 34) << "the skin's own 32 pixels and two more";
+    Type(Qt::Key_F11, Qt::ControlModifier);
+    EXPECT_FALSE(StatusRowShown());
+    ASSERT_NE(stayOnTop(), nullptr);
+    stayOnTop()->trigger();
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(window->close());
+
+    StartWindow("");
+    PaintedBoard(window->Board());
+    EXPECT_EQ(window->BoardPlacement().cellSize, zoomed);
+    EXPECT_FALSE(sizeButton()->isChecked());
+    EXPECT_EQ(sizeButton()->text(), "*");
+    EXPECT_FALSE(StatusRowShown());
+    EXPECT_TRUE(stayOnTop()->isChecked());
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    QTest::mouseClick(sizeButton(), Qt::LeftButton);
+    Type(Qt::Key_F11, Qt::ControlModifier);
+    stayOnTop()->trigger();
+    EXPECT_TRUE(window->close());
+    StartWindow("");
+    EXPECT_TRUE(sizeButton()->isChecked()) << "fitted again";
+    EXPECT_TRUE(StatusRowShown());
+    EXPECT_FALSE(stayOnTop()->isChecked());
 }
 
 // A level far larger than the screen: the window grows to the screen, the board scrolls, and
