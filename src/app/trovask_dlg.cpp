@@ -4,6 +4,8 @@
 #include "app/level_field.h"
 #include "app/platform/file_filters.h"
 #include "app/platform/qt_settings_backend.h"
+#include "shell/settings_lists.h"
+#include "storage/collection_opener.h"
 #include "ui/board_painter.h"
 #include "ui/skin_slots.h"
 
@@ -24,10 +26,13 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <array>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -133,6 +138,46 @@ bool IsSkinImage(const QString& file) {
            file.endsWith(u".bmp", Qt::CaseInsensitive);
 }
 
+// Controls and menu entries of parts of the game that this version does not have yet are shown
+// greyed with this tip, never as live controls that do nothing.
+constexpr const char* NOT_AVAILABLE = "Not available in this version";
+
+// The popup menu: the window's system menu entries in their order; nullptr stands for a
+// separator. Only "Stay on Top" works in this version.
+constexpr const char* STAY_ON_TOP_ENTRY = "Stay on &Top";
+constexpr std::array<const char*, 25> MENU_ENTRIES = {
+    "S&kins",
+    "&Options",
+    "Ke&yboard",
+    "&Push path optimize",
+    "Set number of preserved solutions",
+    STAY_ON_TOP_ENTRY,
+    "Export options",
+    "Import options",
+    nullptr,
+    "Uninstall",
+    nullptr,
+    "&Import solutions",
+    "&Export all solutions",
+    "Export collection: &levels only",
+    "Export collection: &solved levels",
+    "Export collection: &nonsloved levels",
+    "Export collection: &all",
+    nullptr,
+    "Import unsolvable",
+    "Export unsolvable",
+    "Add current level as unsolvable",
+    "Remove current level from unsolvable",
+    nullptr,
+    "BMP/PNG mode",
+    "&About trovask...",
+};
+
+void ShowNotAvailable(QWidget& control) {
+    control.setEnabled(false);
+    control.setToolTip(NOT_AVAILABLE);
+}
+
 QToolButton* ToolButton(const QString& text, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setText(text);
@@ -192,6 +237,13 @@ void CTrovaskDlg::BuildToolRow() {
     playerCombo_->setMinimumContentsLength(3);
     menuButton_ = ToolButton("Menu", this);
     menuButton_->setPopupMode(QToolButton::InstantPopup);
+    transformButton_->setObjectName("transformButton");
+    macroButton_->setObjectName("macroButton");
+    // Choosing a player needs the player database; transformations and macros are not built yet.
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{transformButton_, macroButton_, playerCombo_}) {
+        ShowNotAvailable(*control);
+    }
     levelField_->setObjectName("levelField");
     instantMoveButton_->setObjectName("instantMoveButton");
     collectionCombo_->setObjectName("collectionCombo");
@@ -275,7 +327,20 @@ void CTrovaskDlg::BuildStatusRow() {
 
 void CTrovaskDlg::BuildMenu() {
     menu_ = new QMenu(this);
-    stayOnTopAction_ = menu_->addAction("Stay on &Top");
+    menu_->setToolTipsVisible(true);
+    for (const char* entry : MENU_ENTRIES) {
+        if (entry == nullptr) {
+            menu_->addSeparator();
+            continue;
+        }
+        QAction* action = menu_->addAction(entry);
+        if (std::string_view(entry) == STAY_ON_TOP_ENTRY) {
+            stayOnTopAction_ = action;
+        } else {
+            action->setEnabled(false);
+            action->setToolTip(NOT_AVAILABLE);
+        }
+    }
     stayOnTopAction_->setCheckable(true);
     connect(stayOnTopAction_, &QAction::triggered, this, &CTrovaskDlg::ToggleStayOnTop);
     menuButton_->setMenu(menu_);
@@ -435,12 +500,30 @@ void CTrovaskDlg::ShowStatusRow(bool show) {
     statusRow_->setVisible(show);
 }
 
+// The collection combo shows the names of the recent collection files, with the whole path as
+// their tip; of its special entries only "*** select ***" works in this version.
 void CTrovaskDlg::FillCombo(E_COMBO combo, std::span<const std::string> entries) {
     QComboBox* box = Combo(combo);
     const QSignalBlocker blocker(box);
     box->clear();
-    for (const std::string& entry : entries) {
-        box->addItem(FromUtf8(entry));
+    const size_t recent =
+        combo == E_COMBO::collection ? controller_->RecentCollections().size() : 0;
+    auto* model = qobject_cast<QStandardItemModel*>(box->model());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i < recent) {
+            box->addItem(FromUtf8(CollectionNameOfPath(entries[i])));
+            box->setItemData(box->count() - 1,
+                             FromUtf8(AbsolutePath(controller_->ProgramFolder(), entries[i])),
+                             Qt::ToolTipRole);
+            continue;
+        }
+        box->addItem(FromUtf8(entries[i]));
+        const bool works = combo == E_COMBO::collection && i == recent;
+        if (!works && model != nullptr) {
+            QStandardItem* item = model->item(box->count() - 1);
+            item->setEnabled(false);
+            item->setToolTip(NOT_AVAILABLE);
+        }
     }
     box->setCurrentIndex(-1);
     if (combo == E_COMBO::collection) {

@@ -10,9 +10,11 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -537,6 +539,49 @@ TEST_F(TrovaskWindow, BoardIsPaintedAtTheScreensPixelDensityAndFollowsTheMoves) 
     EXPECT_NE(moved, start);
     Press(Qt::Key_Backspace);
     EXPECT_EQ(PaintedBoard(board), start) << "undo paints the start again";
+}
+
+// Parts of the game this version does not have are greyed with a tip, never live but dead.
+TEST_F(TrovaskWindow, ControlsWithoutTheirFunctionAreShownDisabledWithATip) {
+    const std::filesystem::path elsewhere = programFolder / "sub/folder/far.xsb";
+    std::filesystem::create_directories(elsewhere.parent_path());
+    WriteBytes(elsewhere, OTHER_COLLECTION);
+    StartWindow(elsewhere.string());
+    for (const char* name : {"transformButton", "macroButton", "playerCombo"}) {
+        SCOPED_TRACE(name);
+        auto* control = window->findChild<QWidget*>(name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_FALSE(control->isEnabled());
+        EXPECT_EQ(control->toolTip(), "Not available in this version");
+    }
+    auto* combo = window->findChild<QComboBox*>("collectionCombo");
+    EXPECT_EQ(combo->currentText(), "far.xsb") << "the name, not a cut path";
+    EXPECT_EQ(combo->itemData(0, Qt::ToolTipRole).toString().toStdString(), elsewhere.string());
+    const auto* model = qobject_cast<const QStandardItemModel*>(combo->model());
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(model->item(1)->isEnabled()) << "*** select ***";
+    EXPECT_FALSE(model->item(2)->isEnabled()) << "*** validate ***";
+    EXPECT_FALSE(model->item(3)->isEnabled()) << "*** sort ***";
+
+    int live = 0;
+    int greyed = 0;
+    for (const QAction* action : window->findChildren<QMenu*>().front()->actions()) {
+        if (action->isSeparator()) {
+            continue;
+        }
+        if (action->isEnabled()) {
+            ++live;
+            EXPECT_EQ(action->text(), "Stay on &Top");
+        } else {
+            ++greyed;
+            EXPECT_EQ(action->toolTip(), "Not available in this version");
+        }
+    }
+    EXPECT_EQ(live, 1);
+    EXPECT_GT(greyed, 10) << "the menu lists the entries to come";
+
+    Type(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(window->Board().hasFocus()) << "Shift+Tab opens no list that cannot be used";
 }
 
 // Whether the whole cell (grid column and row) lies inside the painted board area.
