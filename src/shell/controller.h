@@ -315,6 +315,7 @@ private:
     int32_t speedUpDivisor_ = 1;
     int32_t finishResult_ = FINISH_NOT_STORED;
     int32_t finishPhase_ = 0;
+    int32_t finishTicks_ = 0; // ticks of the finish animation so far
     std::optional<r_PlayToTarget> playTo_;
 
     std::optional<std::array<uint32_t, COUNTER_COUNT>> shownCounters_;
