@@ -226,6 +226,7 @@ private:
     // the collection.
     bool OpenLastCollection();
     bool OpenPastedCollection(int32_t levelIndex);
+    bool OpenBundledCollection(int32_t levelIndex);
     void RestoreAutoSavedMoves(bool lastSessionsLevel);
     void ForgetAutoSavedMoves();
     // Whether a collection path (empty for pasted text) names the current collection.
@@ -340,4 +341,5 @@ private:
     int32_t userToolBar_ = -1;
     E_FRAME_FORMAT frameFormat_ = E_FRAME_FORMAT::png;
     bool started_ = false;
+    bool bundledMissing_ = false; // the bundled collection failed to open
 };
