@@ -20,6 +20,8 @@ public:
     void SetRenderer(t_Renderer renderer) { renderer_ = std::move(renderer); }
     // The image of the last paint.
     const QImage& Image() const { return image_; }
+    // The area's size in device pixels, the size of the image it paints.
+    QSize DeviceSize() const;
 
 signals:
     // The area changed its size: a board that follows the window fits itself again.

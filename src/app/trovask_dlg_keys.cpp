@@ -86,7 +86,7 @@ bool CTrovaskDlg::HandleKeyPress(const QKeyEvent& event, QWidget* target) {
         QComboBox* list = modifiers.testFlag(Qt::ControlModifier) ? collectionCombo_
                           : modifiers.testFlag(Qt::ShiftModifier) ? playerCombo_
                                                                   : nullptr;
-        if (list != nullptr) {
+        if (list != nullptr && list->isEnabled()) {
             list->setFocus();
             list->showPopup();
         } else {
@@ -94,15 +94,17 @@ bool CTrovaskDlg::HandleKeyPress(const QKeyEvent& event, QWidget* target) {
         }
         return true;
     }
+    const bool inLevelField = target == levelField_ || levelField_->isAncestorOf(target);
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         board_->setFocus();
-        if (controller_->Finishing()) {
+        if (inLevelField && controller_->LoadTypedLevel()) {
+            ShowControllerStates();
+        } else if (controller_->Finishing()) {
             Dispatch(E_COMMAND::loadLevel, 1);
         }
         return true;
     }
 
-    const bool inLevelField = target == levelField_ || levelField_->isAncestorOf(target);
     if (inLevelField && StaysInLevelField(event)) {
         return false;
     }

@@ -88,6 +88,15 @@ struct r_DisplayFlags {
     bool untouchedTemporary = false; // the same until the next level load
 };
 
+// The options that ticks consult, read once instead of on every tick.
+struct r_TickOptions {
+    bool atLeastOnePush = true; // "AtLeastOnePush"
+    bool animateFinish = true;  // "AnimateFinish"
+    bool showLineChange = true; // "ShowLineChange"
+    bool showLevelSize = false; // "ShowLevelSize"
+    bool pushAddsMove = true;   // "pushAddsMove"
+};
+
 // The main controller: holds the current collection, the level in play with its history and
 // replay buffer, the settings and the display modes; runs start-up and shutdown; executes every
 // command; and drives every animation from the one window timer. It reaches the window only
@@ -115,6 +124,9 @@ public:
     void SetActionState(int32_t state, bool keepRedo = false);
     // Runs the timer at the period of the speed index unless that index runs already.
     void SetSpeedIndex(int32_t index, bool force = false);
+    // Reads the options that ticks consult again; start-up reads them first, and whatever
+    // changes options calls it afterwards.
+    void ReadTickOptions();
     // Recomputes the speed-up from Ctrl and Shift; the window calls it on every key press and
     // release, and with no keys when it is deactivated.
     void SetSpeedUp(c_Platform::r_Modifiers modifiers);
@@ -136,6 +148,9 @@ public:
     // Loads the current level again with its moves in the replay buffer, so that redo plays
     // them again.
     void Reload();
+    // Enter in the level field: loads the level whose number was typed there, unless it is the
+    // level in play. True when a level was loaded.
+    bool LoadTypedLevel();
     // The level number the user sees: a positive number in the level field, else the loaded
     // level's number (written back into the field when asked); 0 without a level.
     int32_t CurrentLevelNumber(bool writeBack = false);
@@ -143,6 +158,8 @@ public:
     // The "IM" button: 0 toggles instant move, a positive parameter switches it on, a negative
     // one off. True when it changed.
     bool SwitchInstantMove(int16_t parameter);
+    // The menu's "Stay on Top": the same parameter rule; the window is made top-most or not.
+    void SwitchStayOnTop(int16_t parameter);
 
     void SetPlayToTarget(const r_PlayToTarget& target) { playTo_ = target; }
     void ClearPlayToTarget() { playTo_.reset(); }
@@ -162,6 +179,8 @@ public:
     const std::shared_ptr<c_TrovaskCollection>& Collection() const { return collection_; }
     // 0-based index of the loaded level; -1 when none is loaded.
     int32_t LoadedLevelIndex() const { return loadedIndex_; }
+    // Counts the level loads (reloads included), so that the window sees a new level.
+    uint32_t LevelLoads() const { return levelLoads_; }
 
     const r_DisplayFlags& Flags() const { return flags_; }
     int32_t RulerMode() const { return rulerMode_; }
@@ -207,15 +226,17 @@ private:
     // the collection.
     bool OpenLastCollection();
     bool OpenPastedCollection(int32_t levelIndex);
-    void RestoreAutoSavedMoves();
+    bool OpenBundledCollection(int32_t levelIndex);
+    void RestoreAutoSavedMoves(bool lastSessionsLevel);
+    void ForgetAutoSavedMoves();
+    // Whether a collection path (empty for pasted text) names the current collection.
+    bool IsCurrentCollection(const std::string& path) const;
     void LeadToCollectionSelection();
 
     // Shutdown steps.
     void AutoSaveMoves();
     void SaveWindowPlacement();
     void SavePlayerOptions();
-    void WritePlayerOption(TrovaskOptions::IntOptions option, int32_t value);
-    void WritePlayerOption(TrovaskOptions::StrOptions option, std::string_view text);
 
     // Collections and levels.
     bool OpenCollection(r_OpenCollectionRequest request);
@@ -279,6 +300,7 @@ private:
 
     std::shared_ptr<c_TrovaskCollection> collection_;
     int32_t loadedIndex_ = -1;
+    uint32_t levelLoads_ = 0;
     c_PlayState play_;
     std::string keyQueue_;
     int32_t replayLevelTag_ = -1;
@@ -287,11 +309,14 @@ private:
 
     int32_t actionState_ = ACTION_IDLE;
     int32_t runningSpeedIndex_ = SPEED_IDLE;
-    bool timerImmediate_ = false; // the timer ticks as fast as it can until a period is set
+    int32_t runningPeriod_ = 0;   // the period of the running speed index, in milliseconds
+    bool timerImmediate_ = false; // the next tick was asked for at once
+    r_TickOptions tickOptions_;
     int32_t actionSpeedIndex_ = SPEED_IDLE;
     int32_t speedUpDivisor_ = 1;
     int32_t finishResult_ = FINISH_NOT_STORED;
     int32_t finishPhase_ = 0;
+    int32_t finishTicks_ = 0; // ticks of the finish animation so far
     std::optional<r_PlayToTarget> playTo_;
 
     std::optional<std::array<uint32_t, COUNTER_COUNT>> shownCounters_;
@@ -316,4 +341,5 @@ private:
     int32_t userToolBar_ = -1;
     E_FRAME_FORMAT frameFormat_ = E_FRAME_FORMAT::png;
     bool started_ = false;
+    bool bundledMissing_ = false; // the bundled collection failed to open
 };

@@ -1,6 +1,7 @@
 #include "core/move_text.h"
 #include "input/options.h"
 #include "shell/controller.h"
+#include "shell/history_text.h"
 #include "shell/setting_names.h"
 
 using namespace TrovaskOptions;
@@ -11,9 +12,9 @@ void c_MainController::Shutdown() {
     }
     store_.writeInt(SETTING_LEVEL_NUMBER, CurrentLevelNumber());
     store_.writeInt(SETTING_SKIN, skinSlot_);
-    WritePlayerOption(ioSkin, skinSlot_);
+    options_.writeOption(ioSkin, skinSlot_);
     if (skinSlot_ == static_cast<int32_t>(SKIN_SLOT_COUNT)) {
-        WritePlayerOption(soSkinFname7, skinFiles_[SKIN_SLOT_COUNT - 1]);
+        options_.writeOption(soSkinFname7, skinFiles_[SKIN_SLOT_COUNT - 1]);
     }
     AutoSaveMoves();
     WriteRecentList(store_, RECENT_COLLECTION_PREFIX, recentCollections_);
@@ -28,16 +29,26 @@ void c_MainController::Shutdown() {
 }
 
 // Every move of the level is kept, those undone included, so that the next start can replay
-// them; a solved level has nothing left to keep.
+// them on that level; a solved level has nothing left to keep. Without moves on the level in
+// play, the moves waiting for another level are kept for that level, and else what an earlier
+// session stored stays for its level.
 void c_MainController::AutoSaveMoves() {
-    if (!OptionOn(ioAutoSave) || actionState_ == ACTION_FINISH || play_.Level() == nullptr) {
+    if (!OptionOn(ioAutoSave) || actionState_ == ACTION_FINISH) {
         return;
     }
     std::string moves = MoveRecord();
-    PlainMoves(moves);
-    if (!moves.empty()) {
-        store_.writeString(SETTING_AUTOSAVED, moves);
+    int32_t level = loadedIndex_ + 1;
+    if (!HasMoves(moves) && replayLevelTag_ > 0) {
+        moves = Reversed(play_.RedoStack());
+        level = replayLevelTag_;
     }
+    PlainMoves(moves);
+    if (moves.empty() || level <= 0) {
+        return;
+    }
+    store_.writeString(SETTING_AUTOSAVED, moves);
+    store_.writeInt(SETTING_AUTOSAVED_LEVEL, level);
+    store_.writeString(SETTING_AUTOSAVED_COLLECTION, collectionSettings_.Source().path);
 }
 
 void c_MainController::SaveWindowPlacement() {
@@ -60,27 +71,11 @@ void c_MainController::SaveWindowPlacement() {
 }
 
 void c_MainController::SavePlayerOptions() {
-    WritePlayerOption(ioIMstate, flags_.instantMove ? 1 : 0);
-    WritePlayerOption(ioFullMode, flags_.fullMode ? 1 : 0);
-    WritePlayerOption(ioRecordMode, flags_.recordMode ? 1 : 0);
-    WritePlayerOption(ioShowUserTB, userToolBar_);
-    WritePlayerOption(ioShowRuler, rulerMode_);
-}
-
-// These states belong to the player. While none is open the options are read from the global
-// store, so that is where they are kept; an option without a global name stays unsaved.
-void c_MainController::WritePlayerOption(IntOptions option, int32_t value) {
-    if (options_.player() != nullptr) {
-        options_.writeOption(option, value);
-    } else if (const char* name = kIntOptionTable[option].name) {
-        store_.writeInt(name, value);
-    }
-}
-
-void c_MainController::WritePlayerOption(StrOptions option, std::string_view text) {
-    if (options_.player() != nullptr) {
-        options_.writeOption(option, text);
-    } else if (const char* name = kStrOptionTable[option].name) {
-        store_.writeString(name, text);
-    }
+    options_.writeOption(ioIMstate, flags_.instantMove ? 1 : 0);
+    options_.writeOption(ioFullMode, flags_.fullMode ? 1 : 0);
+    options_.writeOption(ioRecordMode, flags_.recordMode ? 1 : 0);
+    options_.writeOption(ioShowUserTB, userToolBar_);
+    options_.writeOption(ioShowRuler, rulerMode_);
+    options_.writeOption(ioStayOnTop, flags_.stayOnTop ? 1 : 0);
+    store_.writeInt(SETTING_STATUS_ROW, flags_.statusRow ? 1 : 0);
 }

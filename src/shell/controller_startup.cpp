@@ -53,6 +53,7 @@ bool c_MainController::Start(std::string_view programFolder, std::string_view co
     ReadHistoryLists();
     FillCombos();
     ApplyPlayerOptions();
+    ReadTickOptions();
     SetSpeedIndex(SPEED_REDO, true);
     PlaceWindow();
 
@@ -73,7 +74,7 @@ bool c_MainController::Start(std::string_view programFolder, std::string_view co
     const bool pastedUsed = !opened && OpenLastCollection();
 
     if (collection_) {
-        RestoreAutoSavedMoves();
+        RestoreAutoSavedMoves(!opened);
         if (!pastedUsed) {
             store_.deleteString(SETTING_LEVEL_PASTE);
         }
@@ -127,6 +128,8 @@ void c_MainController::ApplyPlayerOptions() {
     flags_.recordMode = OptionOn(ioRecordMode);
     flags_.pushHints = OptionOn(ioShowPushHints);
     flags_.stayOnTop = OptionOn(ioStayOnTop);
+    flags_.statusRow = store_.readInt(SETTING_STATUS_ROW).value_or(1) != 0;
+    platform_.ShowStatusRow(flags_.statusRow);
     userToolBar_ = Option(ioShowUserTB);
     const int32_t ruler = Option(ioShowRuler);
     rulerMode_ = ruler == 1 || ruler == 2 ? ruler : 0;
@@ -185,16 +188,31 @@ std::string c_MainController::MovedPathSetting(std::string_view oldName, std::st
 }
 
 bool c_MainController::OpenLastCollection() {
-    const std::string file = store_.readString(SETTING_COLLECTION_FILE, DEFAULT_COLLECTION);
+    const std::optional<std::string> file = store_.readString(SETTING_COLLECTION_FILE);
     const int32_t levelIndex = store_.readInt(SETTING_LEVEL_NUMBER).value_or(1) - 1;
-    if (file.empty()) {
+    if (!file) {
+        OpenBundledCollection(levelIndex);
+        return false;
+    }
+    if (file->empty()) {
         return OpenPastedCollection(levelIndex);
     }
     r_OpenCollectionRequest request;
-    request.path = file;
+    request.path = *file;
     request.levelIndex = levelIndex;
     OpenCollection(std::move(request));
     return false;
+}
+
+// The collection that comes with the program, for a first start and after the player gave up
+// looking for a lost one.
+bool c_MainController::OpenBundledCollection(int32_t levelIndex) {
+    r_OpenCollectionRequest request;
+    request.path = DEFAULT_COLLECTION;
+    request.levelIndex = levelIndex;
+    const bool opened = OpenCollection(std::move(request));
+    bundledMissing_ = !opened;
+    return opened;
 }
 
 // The pasted text of the last session is read under a guard: a start that does not come back
@@ -218,10 +236,23 @@ bool c_MainController::OpenPastedCollection(int32_t levelIndex) {
     return opened;
 }
 
-void c_MainController::RestoreAutoSavedMoves() {
+// Autosaved moves are replayed only on the level they were made on; for any other level they
+// stay stored for a later start. Moves stored without their level belong to the collection and
+// level of the last session.
+void c_MainController::RestoreAutoSavedMoves(bool lastSessionsLevel) {
     const std::optional<std::string> saved = store_.readString(SETTING_AUTOSAVED);
-    store_.deleteString(SETTING_AUTOSAVED);
-    if (!saved || saved->empty() || saved->size() > MAX_HISTORY_MOVES || play_.Level() == nullptr) {
+    if (!saved) {
+        return;
+    }
+    const std::optional<int32_t> level = store_.readInt(SETTING_AUTOSAVED_LEVEL);
+    const std::optional<std::string> file = store_.readString(SETTING_AUTOSAVED_COLLECTION);
+    const bool ownLevel = level && file ? *level == loadedIndex_ + 1 && IsCurrentCollection(*file)
+                                        : lastSessionsLevel;
+    if (!ownLevel) {
+        return;
+    }
+    ForgetAutoSavedMoves();
+    if (saved->empty() || saved->size() > MAX_HISTORY_MOVES || play_.Level() == nullptr) {
         return;
     }
     play_.RedoStack().assign(saved->rbegin(), saved->rend());
@@ -230,15 +261,25 @@ void c_MainController::RestoreAutoSavedMoves() {
     actionSpeedIndex_ = SPEED_REDO;
 }
 
-// Without a collection the user is asked for one. The values that named the failed collection
-// go first, so that a collection chosen now is the one remembered; the combo then shows it.
-void c_MainController::LeadToCollectionSelection() {
+void c_MainController::ForgetAutoSavedMoves() {
     store_.deleteString(SETTING_AUTOSAVED);
+    store_.deleteInt(SETTING_AUTOSAVED_LEVEL);
+    store_.deleteString(SETTING_AUTOSAVED_COLLECTION);
+}
+
+// Without a collection the user is asked for one. The values that named the failed collection
+// go first, so that a collection chosen now is the one remembered; the combo then shows it. A
+// player who cancels gets the bundled collection, as on a first start.
+void c_MainController::LeadToCollectionSelection() {
+    ForgetAutoSavedMoves();
     store_.deleteString(SETTING_LEVEL_PASTE);
     store_.deleteString(SETTING_COLLECTION_FILE);
     platform_.SelectComboEntry(c_Platform::E_COMBO::collection,
                                static_cast<int32_t>(recentCollections_.size()));
-    if (!OpenCollection({})) {
+    if (OpenCollection({})) {
+        return;
+    }
+    if (bundledMissing_ || !OpenBundledCollection(0)) {
         platform_.SelectComboEntry(c_Platform::E_COMBO::collection, -1);
     }
 }
