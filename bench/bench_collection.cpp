@@ -1,14 +1,18 @@
+#include "cli/cli_commands.h"
 #include "storage/collection.h"
 #include "storage/collection_opener.h"
 #include "storage/collection_reader.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <malloc.h>
 #include <new>
 #include <random>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 
 // Every heap allocation of this program is counted, so that the peak of the bytes held while a
 // collection is opened can be reported next to its speed.
@@ -206,6 +210,129 @@ void BM_ReadOnly10kLevels(benchmark::State& state) {
     ReportMemory(state, peak, MaxResidentKilobytes() - residentBefore);
 }
 BENCHMARK(BM_ReadOnly10kLevels)->Unit(benchmark::kMillisecond);
+
+constexpr int SMALL_LEVELS = 10000;
+
+// Small levels as players exchange them: 3 to 8 rows of 5 to 10 columns, each after a comment
+// line and followed by its title, the kind of file whose cost lies in the work per level.
+std::string GeneratedSmallLevels() {
+    std::mt19937 random(815);
+    std::uniform_int_distribution<int> rowCount(3, 8);
+    std::uniform_int_distribution<int> columnCount(5, 10);
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::string text = "Title: Small rooms\nAuthor: Bench\n\n";
+    for (int level = 1; level <= SMALL_LEVELS; ++level) {
+        const int rows = rowCount(random);
+        const int columns = columnCount(random);
+        std::vector<std::string> board(rows, std::string(columns, '#'));
+        for (int row = 1; row < rows - 1; ++row) {
+            for (int column = 1; column < columns - 1; ++column) {
+                board[row][column] = percent(random) < 10 ? '#' : ' ';
+            }
+        }
+        // The pieces stand in the first free cells of the second row or, on a board of three
+        // rows, one after another; a room too small for them gets the man alone.
+        std::string& middle = board[1];
+        const std::string pieces = columns >= 7 ? "@$." : "@";
+        for (size_t piece = 0; piece < pieces.size(); ++piece) {
+            middle[1 + piece] = pieces[piece];
+        }
+        text += "; room " + std::to_string(level) + " of the small set\n";
+        for (const std::string& row : board) {
+            text += row + "\n";
+        }
+        text += "Title: Small room " + std::to_string(level) + "\n\n";
+    }
+    return text;
+}
+
+const std::string& SmallLevels() {
+    static const std::string text = GeneratedSmallLevels();
+    return text;
+}
+
+// The small-level file on disk, written once and removed when the program ends.
+class c_SmallLevelFile {
+public:
+    c_SmallLevelFile()
+        : path_(std::filesystem::temp_directory_path() /
+                ("drevalon-bench-small-" + std::to_string(::getpid()) + ".xsb")) {
+        std::ofstream(path_, std::ios::binary) << SmallLevels();
+    }
+    ~c_SmallLevelFile() {
+        std::error_code error;
+        std::filesystem::remove(path_, error);
+    }
+    std::string Path() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+const c_SmallLevelFile& SmallLevelFile() {
+    static const c_SmallLevelFile file;
+    return file;
+}
+
+// What reading holds on to per level, and the peak while reading, both against the text.
+void ReportSmallLevelMemory(benchmark::State& state, size_t peak, size_t held) {
+    const double textBytes = static_cast<double>(SmallLevels().size());
+    state.counters["text_MB"] = textBytes / 1e6;
+    state.counters["peak_heap_x_text"] = static_cast<double>(peak) / textBytes;
+    state.counters["held_heap_x_text"] = static_cast<double>(held) / textBytes;
+    state.counters["held_bytes_per_level"] = static_cast<double>(held) / SMALL_LEVELS;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(textBytes));
+}
+
+// Reading the file of small levels from disk, splitting it and building every board.
+void BM_ReadFileOfSmallLevels(benchmark::State& state) {
+    const std::string path = SmallLevelFile().Path();
+    size_t peak = 0;
+    size_t held = 0;
+    for (auto _ : state) {
+        const size_t before = heldBytes;
+        peakBytes = heldBytes;
+        {
+            c_TrovaskCollection collection;
+            if (!ReadCollectionFromFile(collection, path) ||
+                collection.SlotCount() != SMALL_LEVELS) {
+                state.SkipWithError("the small levels were not all read");
+            }
+            held = heldBytes - before;
+        }
+        peak = std::max(peak, peakBytes - before);
+    }
+    ReportSmallLevelMemory(state, peak, held);
+}
+BENCHMARK(BM_ReadFileOfSmallLevels)->Unit(benchmark::kMillisecond);
+
+// A stream that drops what is written to it, standing in for a pipe to the next program.
+class c_NullBuffer : public std::streambuf {
+protected:
+    int overflow(int ch) override { return ch; }
+    std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
+};
+
+// "drevalon-cli levels" on the file of small levels: reading, validating and one JSON line per
+// level, end to end.
+void BM_CliLevelsOfSmallLevels(benchmark::State& state) {
+    const std::string path = SmallLevelFile().Path();
+    c_NullBuffer nothing;
+    std::ostream out(&nothing);
+    const std::string_view arguments[] = {"levels", path};
+    size_t peak = 0;
+    for (auto _ : state) {
+        const size_t before = heldBytes;
+        peakBytes = heldBytes;
+        if (RunCli(arguments, out, out) != CLI_ALL_WELL) {
+            state.SkipWithError("a small level was refused");
+        }
+        peak = std::max(peak, peakBytes - before);
+    }
+    ReportSmallLevelMemory(state, peak, 0);
+}
+BENCHMARK(BM_CliLevelsOfSmallLevels)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
