@@ -295,7 +295,7 @@ void BM_ReadFileOfSmallLevels(benchmark::State& state) {
         peakBytes = heldBytes;
         {
             c_TrovaskCollection collection;
-            if (!ReadCollectionFromFile(collection, path) ||
+            if (ReadCollectionFromFile(collection, path) != E_COLLECTION_FILE::read ||
                 collection.SlotCount() != SMALL_LEVELS) {
                 state.SkipWithError("the small levels were not all read");
             }

@@ -181,12 +181,7 @@ r_IniValues ReadIniValues(c_File& file) {
     file.flags |= STREAM_DETECT_BOM | STREAM_UNDECIDED_WITHOUT_BOM | STREAM_KEEP_LOOKALIKES;
     r_IniValues values;
     std::string line;
-    while (!file.AtEnd()) {
-        const uint32_t start = file.Tell();
-        file.ReadLine(&line);
-        if (file.Tell() == start) {
-            break; // a failing read would otherwise repeat forever
-        }
+    while (file.ReadNextLine(line)) {
         if (auto entry = ParseIniLine(LineAsUtf8(file, line))) {
             values.Set(std::move(*entry));
         }

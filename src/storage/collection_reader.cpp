@@ -106,7 +106,7 @@ std::string StoredRow(std::string_view line, const r_LineScan& scan) {
 
 } // namespace
 
-c_LevelTextReader::c_LevelTextReader(c_Stream& stream, const r_LevelTextOptions& options,
+c_LevelTextReader::c_LevelTextReader(c_File& stream, const r_LevelTextOptions& options,
                                      std::string* recognisedText)
     : stream_(stream), options_(options), recognisedText_(recognisedText) {
     stream_.flags |= STREAM_DETECT_BOM | STREAM_UNDECIDED_WITHOUT_BOM;
@@ -121,13 +121,23 @@ bool c_LevelTextReader::NextLine(r_Line& line) {
     if (endOfData_) {
         return false;
     }
-    if (!stream_.ReadLine(&line.text, TAB_STOPS)) {
+    if (!stream_.ReadNextLine(line.text, TAB_STOPS)) {
         endOfData_ = true;
         return false;
     }
     line.number = ++lineNumber_;
     endOfData_ = stream_.AtEnd();
     return true;
+}
+
+bool c_LevelTextReader::HoldsOneLineAtMost() {
+    if (lineNumber_ == 0 && !pending_) {
+        r_Line first;
+        if (NextLine(first)) {
+            pending_ = std::move(first);
+        }
+    }
+    return lineNumber_ <= 1 && endOfData_;
 }
 
 void c_LevelTextReader::StoreRow(r_Board& board, int32_t lineNumber, std::string row,
@@ -147,19 +157,23 @@ void c_LevelTextReader::StoreRow(r_Board& board, int32_t lineNumber, std::string
     board.hasMan = board.hasMan || hasMan;
 }
 
-// Floor-only rows at the end are not part of the board, whatever line follows them. A board of
-// one or two rows without a man is only a drawing in a comment, unless the text ends with it.
+// A board of one or two rows without a man is only a drawing in a comment, unless the text ends
+// with it. Floor-only rows at its end still count here; they leave the board when the level ends.
 void c_LevelTextReader::CloseBoard(r_Board& board, bool atEndOfData) {
-    board.rowCount -= board.provisional;
-    board.lastRowLine -= board.provisional;
-    board.rows.resize(std::min(board.rows.size(), static_cast<size_t>(board.rowCount)));
-    board.provisional = 0;
     if (!atEndOfData && board.rowCount < 3 && !board.hasMan) {
         board.Discard();
         Echo({});
         return;
     }
     board.state = E_Board::Closed;
+}
+
+// Floor-only rows at the end are not part of the board, whatever line followed them.
+void c_LevelTextReader::DropTrailingFloorRows(r_Board& board) {
+    board.rowCount -= board.provisional;
+    board.lastRowLine -= board.provisional;
+    board.rows.resize(std::min(board.rows.size(), static_cast<size_t>(board.rowCount)));
+    board.provisional = 0;
 }
 
 bool c_LevelTextReader::ReadLevel(c_TrovaskLevel& level, c_TrovaskLevel* previous) {
@@ -187,6 +201,7 @@ bool c_LevelTextReader::ReadLevel(c_TrovaskLevel& level, c_TrovaskLevel* previou
     if (board.state == E_Board::NotStarted) {
         return false;
     }
+    DropTrailingFloorRows(board);
     level.firstLine = board.firstLine;
     level.lastLine = board.lastRowLine;
     level.BuildBoardFromRows(board.rows);
@@ -236,9 +251,12 @@ void c_LevelTextReader::Echo(std::string_view text) {
     }
 }
 
-void ReadCollection(c_TrovaskCollection& collection, c_Stream& stream, std::string* recognisedText,
+void ReadCollection(c_TrovaskCollection& collection, c_File& stream, std::string* recognisedText,
                     const r_LevelTextOptions& options) {
     c_LevelTextReader reader(stream, options, recognisedText);
+    if (reader.HoldsOneLineAtMost()) {
+        return;
+    }
     while (!reader.Finished()) {
         auto level = std::make_unique<c_SqrTrovaskLevel>();
         c_TrovaskLevel* previous =
@@ -270,32 +288,49 @@ namespace {
 
 constexpr uint32_t FILE_READ_PIECE = 1u << 20;
 
-// The whole content of a file; nothing when it cannot be opened or a read fails.
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+// The whole content of a file into bytes. The limit is checked while reading too: the size a
+// file reports may be smaller than what it holds, or grow while it is read.
+E_COLLECTION_FILE ReadWholeFile(const std::string& path, std::string& bytes) {
     c_DiskFile file;
     if (!file.Open(path, OPEN_READ)) {
-        return std::nullopt;
+        return E_COLLECTION_FILE::cannotOpen;
     }
-    std::string bytes;
-    bytes.reserve(file.Size());
-    std::string piece(FILE_READ_PIECE, '\0');
-    while (const uint32_t count = file.Read(piece.data(), FILE_READ_PIECE)) {
-        bytes.append(piece, 0, count);
+    const uint32_t size = file.Size();
+    if (size > MAX_COLLECTION_FILE_BYTES) {
+        return E_COLLECTION_FILE::tooLarge;
     }
-    if (file.state == STREAM_SYSTEM_ERROR) {
-        return std::nullopt;
+    // One byte more than the size, so that a file that keeps its size ends in the first round.
+    bytes.resize(size_t{size} + 1);
+    size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            bytes.resize(std::min<size_t>(filled + FILE_READ_PIECE, MAX_COLLECTION_FILE_BYTES + 1));
+        }
+        const auto wanted = static_cast<uint32_t>(bytes.size() - filled);
+        const uint32_t count = file.Read(bytes.data() + filled, wanted);
+        filled += count;
+        if (file.state == STREAM_SYSTEM_ERROR) {
+            return E_COLLECTION_FILE::cannotOpen;
+        }
+        if (filled > MAX_COLLECTION_FILE_BYTES) {
+            return E_COLLECTION_FILE::tooLarge;
+        }
+        if (count < wanted) {
+            break;
+        }
     }
-    return bytes;
+    bytes.resize(filled);
+    return E_COLLECTION_FILE::read;
 }
 
 } // namespace
 
-bool ReadCollectionFromFile(c_TrovaskCollection& collection, const std::string& path,
-                            const r_LevelTextOptions& options) {
-    const std::optional<std::string> text = ReadWholeFile(path);
-    if (!text) {
-        return false;
+E_COLLECTION_FILE ReadCollectionFromFile(c_TrovaskCollection& collection, const std::string& path,
+                                         const r_LevelTextOptions& options) {
+    std::string text;
+    const E_COLLECTION_FILE result = ReadWholeFile(path, text);
+    if (result == E_COLLECTION_FILE::read) {
+        ReadCollectionFromText(collection, text, nullptr, options);
     }
-    ReadCollectionFromText(collection, *text, nullptr, options);
-    return true;
+    return result;
 }

@@ -83,18 +83,25 @@ r_LineEnd FindLineEndFor(int32_t encoding, std::span<const uint8_t> bytes, bool 
     }
 }
 
+// Tabs are expanded up to this column and count as one space beyond it, so that a line of tabs
+// grows by a bounded amount and not eightfold. It lies far past the widest board row with any
+// indent a player would use.
+constexpr size_t kLastTabColumn = 64 * 1024;
+
 void ExpandTabs(std::string& text, int tabSize) {
     if (tabSize <= 0 || text.find('\t') == std::string::npos) {
         return;
     }
     const auto stop = static_cast<size_t>(tabSize);
     std::string expanded;
-    expanded.reserve(text.size() + stop);
+    expanded.reserve(text.size() + std::min(text.size(), kLastTabColumn) * (stop - 1));
     for (const char ch : text) {
-        if (ch == '\t') {
+        if (ch != '\t') {
+            expanded += ch;
+        } else if (expanded.size() < kLastTabColumn) {
             expanded.append(stop - expanded.size() % stop, ' ');
         } else {
-            expanded += ch;
+            expanded += ' ';
         }
     }
     text = std::move(expanded);
@@ -149,6 +156,14 @@ size_t DetectEncoding(std::span<const uint8_t> bytes, uint8_t flags, int32_t& en
 
 bool c_File::AtEnd() {
     return Tell() >= Size();
+}
+
+bool c_File::ReadNextLine(std::string& text, int tabSize) {
+    if (AtEnd()) {
+        return false;
+    }
+    const uint32_t start = Tell();
+    return ReadLine(&text, tabSize) && Tell() != start;
 }
 
 bool c_File::Lock(uint32_t, uint32_t) {

@@ -84,6 +84,9 @@ class c_File : public c_Stream {
 public:
     bool ReadLine(std::string* text, int tabSize = 0) override;
     bool AtEnd() override;
+    // Reads the next line like ReadLine. False at the end of the data, on a read failure and when
+    // the read took no byte, so that a loop over the lines always ends.
+    bool ReadNextLine(std::string& text, int tabSize = 0);
 
     virtual uint32_t Size() = 0;
     // origin 0: from the start, 1: from the current position, 2: from the end.
