@@ -145,8 +145,14 @@ void c_LevelTextReader::StoreRow(r_Board& board, int32_t lineNumber, std::string
     if (board.state == E_Board::NotStarted) {
         board.state = E_Board::Open;
         board.firstLine = lineNumber;
+        // A comment line that parted two boards is not kept: an empty line keeps them apart in
+        // the recognised text, which would otherwise read as one board.
+        if (rowEchoedLast_) {
+            Echo({});
+        }
     }
     Echo(row);
+    rowEchoedLast_ = true;
     // Rows beyond the tallest board are counted, not kept: one row too many already refuses it.
     if (board.rows.size() <= static_cast<size_t>(MAX_BOARD_ROWS)) {
         board.rows.push_back(std::move(row));
@@ -222,10 +228,7 @@ void c_LevelTextReader::ReadTextLine(c_TrovaskLevel& level, c_TrovaskLevel* prev
     const std::string value = stream_.ToUtf8(TrimSpacesAndTabs(text.substr(colon + 1)));
     if (ReadKeywordLine(level, previous, boardStarted, key, value, line.number) &&
         recognisedText_ != nullptr) {
-        *recognisedText_ += key;
-        *recognisedText_ += ':';
-        *recognisedText_ += value;
-        *recognisedText_ += '\n';
+        Echo(std::string(key) + ':' + value);
     }
 }
 
@@ -245,6 +248,7 @@ bool c_LevelTextReader::ReadKeywordLine(c_TrovaskLevel& level, c_TrovaskLevel* p
 }
 
 void c_LevelTextReader::Echo(std::string_view text) {
+    rowEchoedLast_ = false;
     if (recognisedText_ != nullptr) {
         *recognisedText_ += text;
         *recognisedText_ += '\n';

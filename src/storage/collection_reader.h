@@ -84,6 +84,7 @@ private:
     r_Line line_;
     int32_t lineNumber_ = 0;
     bool endOfData_ = false;
+    bool rowEchoedLast_ = false; // the recognised text ends with a board row
 };
 
 // Reads every level of a text into an empty collection: its levels (each with its board built),

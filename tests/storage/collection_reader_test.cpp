@@ -292,6 +292,20 @@ TEST(CollectionReaderRecognisedText, KeepsRowsAndRecognisedKeywordLines) {
     EXPECT_EQ(again.author, "Me");
 }
 
+// The recognised text is what a pasted collection is stored as; read again it must hold the
+// same levels, also when only a comment line parted two boards.
+TEST(CollectionReaderRecognisedText, KeepsBoardsApartThatACommentParted) {
+    const std::string text = std::string(ROOM) + "a comment\n" + std::string(OTHER_ROOM) +
+                             "Title: Second\n" + std::string(ROOM);
+    c_TrovaskCollection collection;
+    std::string recognised;
+    ReadCollectionFromText(collection, text, &recognised);
+    EXPECT_EQ(recognised, std::string(ROOM) + "\n" + std::string(OTHER_ROOM) + "Title:Second\n" +
+                              std::string(ROOM));
+    EXPECT_EQ(SummaryOfText(recognised),
+              (std::vector<std::string>{"1-3 5x3", "5-7 5x3 [Second]", "9-11 5x3"}));
+}
+
 TEST(CollectionReaderSolutions, ReadsSolutionLinesAndContinuationsOnlyWhenWanted) {
     struct r_Case {
         std::string_view name;
