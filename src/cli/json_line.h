@@ -12,6 +12,8 @@ std::string JsonString(std::string_view text);
 // One JSON object written on one line, members in the order they are added.
 class c_JsonLine {
 public:
+    c_JsonLine();
+
     c_JsonLine& Text(std::string_view name, std::string_view value);
     c_JsonLine& Number(std::string_view name, int64_t value);
     c_JsonLine& Boolean(std::string_view name, bool value);
@@ -22,5 +24,7 @@ public:
 private:
     void Name(std::string_view name);
 
-    std::string text_ = "{";
+    // Room for a whole line of the levels listing, so that building it does not reallocate.
+    static constexpr size_t FIRST_CAPACITY = 256;
+    std::string text_;
 };

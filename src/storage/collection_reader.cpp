@@ -183,7 +183,8 @@ void c_LevelTextReader::DropTrailingFloorRows(r_Board& board) {
 }
 
 bool c_LevelTextReader::ReadLevel(c_TrovaskLevel& level, c_TrovaskLevel* previous) {
-    r_Board board;
+    r_Board& board = board_;
+    board.Discard();
     while (NextLine(line_)) {
         const r_LineScan scan = ScanLine(line_.text);
         const E_Line kind = Classify(line_.text, scan, board.state == E_Board::Open);

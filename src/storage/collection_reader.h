@@ -80,6 +80,8 @@ private:
     r_LevelTextOptions options_;
     std::string* recognisedText_;
     c_SqrTrovaskLevel header_;
+    // The board of the level being read; kept between levels for the room of its rows.
+    r_Board board_;
     std::optional<r_Line> pending_; // the first row of the next level, handed back
     r_Line line_;
     int32_t lineNumber_ = 0;

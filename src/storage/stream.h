@@ -61,8 +61,9 @@ public:
     // Writes the file's buffers through to the disk; false without a handle.
     virtual bool Flush();
 
-    // Converts bytes read by ReadLine to UTF-8 following the stream's encoding. In the undecided
-    // encoding, text that is not valid UTF-8 is read as Windows-1252 and the stream stays with
+    // Converts bytes read by ReadLine to UTF-8 following the stream's encoding. A line of a marked
+    // UTF-8 text that is not valid UTF-8 is read as Windows-1252. In the undecided encoding, text
+    // that is not valid UTF-8 is read as Windows-1252 and the stream stays with
     // Windows-1252 from then on.
     std::string ToUtf8(std::string_view bytes);
 

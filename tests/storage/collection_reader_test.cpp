@@ -263,6 +263,8 @@ TEST(CollectionReaderEncoding, ReportsTheEncodingAndConvertsEachValue) {
         {"UTF-8 without mark", "Title: Caf\xC3\xA9\n", ENC_UNDECIDED, "Caf\xC3\xA9"},
         {"UTF-8 with mark", "\xEF\xBB\xBFTitle: Caf\xC3\xA9\n", ENC_UTF8, "Caf\xC3\xA9"},
         {"code page", "Title: Caf\xE9\n", ENC_CODEPAGE, "Caf\xC3\xA9"},
+        {"code page in a text marked UTF-8", "\xEF\xBB\xBFTitle: Caf\xE9\n", ENC_UTF8,
+         "Caf\xC3\xA9"},
         {"no-break space and a full-width colon", "Title\xEF\xBC\x9A\xC2\xA0Wide\n", ENC_UNDECIDED,
          "Wide"},
     };
