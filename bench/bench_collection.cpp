@@ -20,20 +20,26 @@ namespace {
 
 size_t heldBytes = 0;
 size_t peakBytes = 0;
+// Off while a benchmark measures only speed: counting costs a size lookup per allocation.
+bool countingHeap = true;
 
 void* CountedAllocation(size_t size) {
     void* memory = std::malloc(size == 0 ? 1 : size);
     if (memory == nullptr) {
         throw std::bad_alloc();
     }
-    heldBytes += malloc_usable_size(memory);
-    peakBytes = std::max(peakBytes, heldBytes);
+    if (countingHeap) {
+        heldBytes += malloc_usable_size(memory);
+        peakBytes = std::max(peakBytes, heldBytes);
+    }
     return memory;
 }
 
 void CountedRelease(void* memory) {
     if (memory != nullptr) {
-        heldBytes -= malloc_usable_size(memory);
+        if (countingHeap) {
+            heldBytes -= malloc_usable_size(memory);
+        }
         std::free(memory);
     }
 }
@@ -211,16 +217,25 @@ void BM_ReadOnly10kLevels(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadOnly10kLevels)->Unit(benchmark::kMillisecond);
 
-constexpr int SMALL_LEVELS = 10000;
+constexpr int SMALL_LEVELS = 10150;
 
-// Small levels as players exchange them: 3 to 8 rows of 5 to 10 columns, each after a comment
-// line and followed by its title, the kind of file whose cost lies in the work per level.
+// Small levels as players exchange them, about 2.2 MB for 10,150 levels: 3 to 8 rows of 5 to 10
+// columns with CR LF line ends, each after a comment line and followed by its title, the kind of
+// file whose cost lies in the work per level.
 std::string GeneratedSmallLevels() {
+    static const std::string_view REMARKS[] = {
+        "a quiet start, the box only has to go one step to the right before the man turns round",
+        "the target hides behind the pillar; walk round it first and push from the far side",
+        "two pushes and a long walk back, made for players who like to count their moves",
+        "nothing hard here, but the corner on the left is a trap for the careless pusher",
+    };
+    static const std::string_view SHAPES[] = {"Narrow", "Crooked", "Quiet", "Windy", "Hidden"};
+    static const std::string_view PLACES[] = {"Cellar", "Passage", "Attic", "Courtyard", "Study"};
     std::mt19937 random(815);
     std::uniform_int_distribution<int> rowCount(3, 8);
     std::uniform_int_distribution<int> columnCount(5, 10);
     std::uniform_int_distribution<int> percent(0, 99);
-    std::string text = "Title: Small rooms\nAuthor: Bench\n\n";
+    std::string text = "Title: Small rooms\r\nAuthor: Bench\r\n\r\n";
     for (int level = 1; level <= SMALL_LEVELS; ++level) {
         const int rows = rowCount(random);
         const int columns = columnCount(random);
@@ -230,18 +245,24 @@ std::string GeneratedSmallLevels() {
                 board[row][column] = percent(random) < 10 ? '#' : ' ';
             }
         }
-        // The pieces stand in the first free cells of the second row or, on a board of three
-        // rows, one after another; a room too small for them gets the man alone.
+        // The pieces stand in the first free cells of the second row; a room too small for
+        // them gets the man alone.
         std::string& middle = board[1];
         const std::string pieces = columns >= 7 ? "@$." : "@";
         for (size_t piece = 0; piece < pieces.size(); ++piece) {
             middle[1 + piece] = pieces[piece];
         }
-        text += "; room " + std::to_string(level) + " of the small set\n";
+        text += "; Room " + std::to_string(level) + ": ";
+        text += REMARKS[level % std::size(REMARKS)];
+        text += "\r\n";
         for (const std::string& row : board) {
-            text += row + "\n";
+            text += row + "\r\n";
         }
-        text += "Title: Small room " + std::to_string(level) + "\n\n";
+        text += "Title: The ";
+        text += SHAPES[level % std::size(SHAPES)];
+        text += " ";
+        text += PLACES[level / std::size(SHAPES) % std::size(PLACES)];
+        text += ", number " + std::to_string(level) + "\r\n\r\n";
     }
     return text;
 }
@@ -315,22 +336,22 @@ protected:
 };
 
 // "drevalon-cli levels" on the file of small levels: reading, validating and one JSON line per
-// level, end to end.
+// level, end to end. Only its speed is measured; the heap is not counted meanwhile.
 void BM_CliLevelsOfSmallLevels(benchmark::State& state) {
     const std::string path = SmallLevelFile().Path();
     c_NullBuffer nothing;
     std::ostream out(&nothing);
     const std::string_view arguments[] = {"levels", path};
-    size_t peak = 0;
+    countingHeap = false;
     for (auto _ : state) {
-        const size_t before = heldBytes;
-        peakBytes = heldBytes;
         if (RunCli(arguments, out, out) != CLI_ALL_WELL) {
             state.SkipWithError("a small level was refused");
         }
-        peak = std::max(peak, peakBytes - before);
     }
-    ReportSmallLevelMemory(state, peak, 0);
+    countingHeap = true;
+    state.counters["text_MB"] = static_cast<double>(SmallLevels().size()) / 1e6;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(SmallLevels().size()));
 }
 BENCHMARK(BM_CliLevelsOfSmallLevels)->Unit(benchmark::kMillisecond);
 

@@ -99,6 +99,7 @@ int ListLevels(std::span<const std::string_view> files, std::ostream& out, std::
         if (ReportIfEmpty(*collection, path, err)) {
             status = std::max(status, CLI_LEVEL_FAILED);
         }
+        const std::string pathJson = JsonString(path);
         for (int32_t index = 0; index < collection->SlotCount(); ++index) {
             c_SqrTrovaskLevel& level = *collection->levels[static_cast<size_t>(index)];
             const r_LevelValidation validation = ValidateLevel(level, false);
@@ -106,7 +107,7 @@ int ListLevels(std::span<const std::string_view> files, std::ostream& out, std::
                 status = std::max(status, CLI_LEVEL_FAILED);
             }
             out << c_JsonLine()
-                       .Text("file", path)
+                       .Json("file", pathJson)
                        .Number("index", index + 1)
                        .Number("first", level.firstLine)
                        .Number("last", level.lastLine)

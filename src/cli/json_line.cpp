@@ -104,20 +104,31 @@ std::string JsonString(std::string_view text) {
 
 c_JsonLine::c_JsonLine() {
     text_.reserve(FIRST_CAPACITY);
-    text_ += '{';
+    text_ += "{}";
 }
 
+// The object stays closed between members: the closing brace makes way for each new member.
 void c_JsonLine::Name(std::string_view name) {
+    text_.pop_back();
     if (text_.size() > 1) {
         text_ += ',';
     }
-    AppendJsonString(text_, name);
-    text_ += ':';
+    text_ += '"';
+    text_ += name;
+    text_ += "\":";
 }
 
 c_JsonLine& c_JsonLine::Text(std::string_view name, std::string_view value) {
     Name(name);
     AppendJsonString(text_, value);
+    text_ += '}';
+    return *this;
+}
+
+c_JsonLine& c_JsonLine::Json(std::string_view name, std::string_view json) {
+    Name(name);
+    text_ += json;
+    text_ += '}';
     return *this;
 }
 
@@ -126,15 +137,16 @@ c_JsonLine& c_JsonLine::Number(std::string_view name, int64_t value) {
     std::array<char, 24> digits{};
     const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
     text_.append(digits.data(), written.ptr);
+    text_ += '}';
     return *this;
 }
 
 c_JsonLine& c_JsonLine::Boolean(std::string_view name, bool value) {
     Name(name);
-    text_ += value ? "true" : "false";
+    text_ += value ? "true}" : "false}";
     return *this;
 }
 
-std::string c_JsonLine::Finished() const {
-    return text_ + "}";
+const std::string& c_JsonLine::Finished() const {
+    return text_;
 }

@@ -30,15 +30,15 @@ enum : uint8_t {
     CLASS_FLOOR = 0x02,
     CLASS_FLOOR_ROW_MARK = 0x04,
     CLASS_SHORT_BOARD_MAN = 0x08,
+    CLASS_ROW_START = 0x10,
 };
 
 constexpr std::array<uint8_t, 256> CharacterClasses() {
     std::array<uint8_t, 256> classes{};
     const std::pair<std::string_view, uint8_t> sets[] = {
-        {BOARD_ROW_CHARACTERS, CLASS_ROW},
-        {BOARD_FLOOR_CHARACTERS, CLASS_FLOOR},
-        {FLOOR_ROW_MARKS, CLASS_FLOOR_ROW_MARK},
-        {SHORT_BOARD_MEN, CLASS_SHORT_BOARD_MAN},
+        {BOARD_ROW_CHARACTERS, CLASS_ROW},       {BOARD_FLOOR_CHARACTERS, CLASS_FLOOR},
+        {FLOOR_ROW_MARKS, CLASS_FLOOR_ROW_MARK}, {SHORT_BOARD_MEN, CLASS_SHORT_BOARD_MAN},
+        {ROW_STARTS, CLASS_ROW_START},
     };
     for (const auto& [characters, characterClass] : sets) {
         for (const char ch : characters) {
@@ -50,41 +50,54 @@ constexpr std::array<uint8_t, 256> CharacterClasses() {
 
 constexpr std::array<uint8_t, 256> CHARACTER_CLASSES = CharacterClasses();
 
-// What one pass over a line finds.
+// What one pass over a line finds. The pass stops at the first character that makes the line
+// text, so that comments and keyword lines cost little.
 struct r_LineScan {
-    size_t contentStart = 0;    // first character that is not floor; the length for floor only
-    size_t contentEnd = 0;      // just past the last character that is not floor; 0 for floor only
-    uint8_t everyCharacter = 0; // classes shared by all characters
-    uint8_t anyCharacter = 0;   // classes of at least one character
+    bool text = false;        // not a row whatever a board needs
+    size_t contentStart = 0;  // first character that is not floor; the length for floor only
+    size_t contentEnd = 0;    // just past the last character that is not floor; 0 for floor only
+    uint8_t anyCharacter = 0; // classes of at least one character
 
     bool FloorOnly() const { return contentEnd == 0; }
 };
 
+// A row starts, after its indent, with a wall or a box on a target and holds row characters
+// only; anything else is text.
 r_LineScan ScanLine(std::string_view line) {
-    r_LineScan scan{line.size(), 0, 0xFF, 0};
+    size_t contentStart = line.size();
+    size_t contentEnd = 0;
+    uint8_t anyCharacter = 0;
     for (size_t position = 0; position < line.size(); ++position) {
         const uint8_t characterClass = CHARACTER_CLASSES[static_cast<uint8_t>(line[position])];
-        if ((characterClass & CLASS_FLOOR) == 0) {
-            scan.contentStart = std::min(scan.contentStart, position);
-            scan.contentEnd = position + 1;
+        const bool content = (characterClass & CLASS_FLOOR) == 0;
+        const bool firstContent = content && contentEnd == 0;
+        if ((characterClass & CLASS_ROW) == 0 ||
+            (firstContent && (characterClass & CLASS_ROW_START) == 0)) {
+            return {true};
         }
-        scan.everyCharacter &= characterClass;
-        scan.anyCharacter |= characterClass;
+        if (firstContent) {
+            contentStart = position;
+        }
+        if (content) {
+            contentEnd = position + 1;
+        }
+        anyCharacter |= characterClass;
     }
-    return scan;
+    return {false, contentStart, contentEnd, anyCharacter};
 }
 
 enum class E_Line { Row, FloorRow, Text };
 
-// A row starts, after its indent, with a wall or a box on a target and holds row characters
-// only. While a board is open, floor alone with a "-" or "_" in it is a row too.
-E_Line Classify(std::string_view line, const r_LineScan& scan, bool boardOpen) {
+// While a board is open, floor alone with a "-" or "_" in it is a row too.
+E_Line Classify(const r_LineScan& scan, bool boardOpen) {
+    if (scan.text) {
+        return E_Line::Text;
+    }
     if (scan.FloorOnly()) {
         const bool floorRow = boardOpen && (scan.anyCharacter & CLASS_FLOOR_ROW_MARK) != 0;
         return floorRow ? E_Line::FloorRow : E_Line::Text;
     }
-    const bool rowStart = ROW_STARTS.find(line[scan.contentStart]) != std::string_view::npos;
-    return rowStart && (scan.everyCharacter & CLASS_ROW) != 0 ? E_Line::Row : E_Line::Text;
+    return E_Line::Row;
 }
 
 // Keywords that stand before a board belong to the level before it (or to the collection).
@@ -187,7 +200,7 @@ bool c_LevelTextReader::ReadLevel(c_TrovaskLevel& level, c_TrovaskLevel* previou
     board.Discard();
     while (NextLine(line_)) {
         const r_LineScan scan = ScanLine(line_.text);
-        const E_Line kind = Classify(line_.text, scan, board.state == E_Board::Open);
+        const E_Line kind = Classify(scan, board.state == E_Board::Open);
         if (kind != E_Line::Text) {
             if (board.state == E_Board::Closed) {
                 pending_ = std::move(line_);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -56,10 +57,40 @@ constexpr std::array<uint8_t, 256> ByteKinds() {
 
 constexpr std::array<uint8_t, 256> BYTE_KINDS = ByteKinds();
 
+constexpr uint64_t EVERY_BYTE_1 = 0x0101010101010101;
+constexpr uint64_t EVERY_BYTE_HIGH_BIT = 0x8080808080808080;
+
+// True when one of the eight bytes of word is the given byte.
+constexpr bool HoldsByte(uint64_t word, uint8_t byte) {
+    const uint64_t zeroWhereEqual = word ^ (EVERY_BYTE_1 * byte);
+    return ((zeroWhereEqual - EVERY_BYTE_1) & ~zeroWhereEqual & EVERY_BYTE_HIGH_BIT) != 0;
+}
+
+// The kinds of the eight bytes of a word without a line break; none when it holds a line break.
+std::optional<uint8_t> KindsOfWordWithoutBreak(uint64_t word) {
+    if (HoldsByte(word, '\n') || HoldsByte(word, '\r')) {
+        return std::nullopt;
+    }
+    uint8_t kinds = HoldsByte(word, '\t') ? BYTE_TAB : 0;
+    if ((word & EVERY_BYTE_HIGH_BIT) != 0 && (HoldsByte(word, 0xC2) || HoldsByte(word, 0xEF))) {
+        kinds |= BYTE_LOOKALIKE_LEAD;
+    }
+    return kinds;
+}
+
 // Where the first LF or CR at or after pos lies, or the size when there is none; single-byte
-// text only. The kinds of the bytes passed over are added to seen.
+// text only. The kinds of the bytes passed over are added to seen. Long lines are passed over
+// eight bytes at a time.
 size_t FindLineBreakByte(std::span<const uint8_t> bytes, size_t pos, uint8_t& seen) {
     uint8_t kinds = 0;
+    for (uint64_t word = 0; pos + sizeof word <= bytes.size(); pos += sizeof word) {
+        std::memcpy(&word, bytes.data() + pos, sizeof word);
+        const std::optional<uint8_t> wordKinds = KindsOfWordWithoutBreak(word);
+        if (!wordKinds) {
+            break;
+        }
+        kinds |= *wordKinds;
+    }
     while (pos < bytes.size()) {
         const uint8_t kind = BYTE_KINDS[bytes[pos]];
         if ((kind & BYTE_LINE_BREAK) != 0) {
@@ -200,11 +231,17 @@ bool c_File::AtEnd() {
 }
 
 bool c_File::ReadNextLine(std::string& text, int tabSize) {
-    if (AtEnd()) {
+    text.clear();
+    const uint32_t start = Tell();
+    if (!IsOpen() || state == STREAM_SYSTEM_ERROR || start >= Size()) {
         return false;
     }
-    const uint32_t start = Tell();
-    return ReadLine(&text, tabSize) && Tell() != start;
+    const std::optional<size_t> consumed = ReadLineAt(start, &text, tabSize);
+    if (!consumed || *consumed == 0) {
+        return false;
+    }
+    Seek(static_cast<int64_t>(start) + static_cast<int64_t>(*consumed), 0);
+    return state != STREAM_SYSTEM_ERROR;
 }
 
 bool c_File::Lock(uint32_t, uint32_t) {
@@ -226,9 +263,18 @@ bool c_File::ReadLine(std::string* text, int tabSize) {
     if (state == STREAM_SYSTEM_ERROR) {
         return false;
     }
+    const std::optional<size_t> consumed = ReadLineAt(start, text, tabSize);
+    if (!consumed) {
+        return false;
+    }
+    Seek(static_cast<int64_t>(start) + static_cast<int64_t>(*consumed), 0);
+    return state != STREAM_SYSTEM_ERROR;
+}
+
+std::optional<size_t> c_File::ReadLineAt(uint32_t start, std::string* text, int tabSize) {
     std::optional<r_ByteView> view = ViewFrom(start, kFirstWindow);
     if (!view) {
-        return false;
+        return std::nullopt;
     }
     const size_t markLength = DetectEncoding(view->bytes, flags, encoding);
 
@@ -243,7 +289,7 @@ bool c_File::ReadLine(std::string* text, int tabSize) {
             std::min<size_t>(std::max<size_t>(view->bytes.size() * 2, kFirstWindow), kMaxWindow);
         view = ViewFrom(start, static_cast<uint32_t>(grown));
         if (!view) {
-            return false;
+            return std::nullopt;
         }
         lineEnd =
             FindLineEndFor(encoding, view->bytes, view->reachesEnd, lineEnd.scannedUpTo, seen);
@@ -265,6 +311,5 @@ bool c_File::ReadLine(std::string* text, int tabSize) {
             NormaliseLookalikes(*text);
         }
     }
-    Seek(static_cast<int64_t>(start) + static_cast<int64_t>(lineEnd.consumed), 0);
-    return state != STREAM_SYSTEM_ERROR;
+    return lineEnd.consumed;
 }

@@ -112,6 +112,11 @@ protected:
     static uint32_t ReadFromMemory(std::span<const uint8_t> data, uint32_t& position, void* buffer,
                                    uint32_t count);
     static r_ByteView ViewOfMemory(std::span<const uint8_t> data, uint32_t offset);
+
+private:
+    // Reads the line that starts at start into text (when given) without moving the position.
+    // Returns the bytes the line takes, byte-order mark and terminator included.
+    std::optional<size_t> ReadLineAt(uint32_t start, std::string* text, int tabSize);
 };
 
 // Open mode bits of c_DiskFile::Open.
