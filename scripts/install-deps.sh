@@ -4,8 +4,10 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config ccache libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
-          qt6-base-dev fonts-dejavu-core clang libclang-rt-14-dev)
+          qt6-base-dev fonts-dejavu-core)
 
+# clang and its runtime bring libFuzzer for the harnesses of fuzz/.
+packages+=(clang libclang-rt-14-dev)
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
