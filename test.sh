@@ -18,3 +18,8 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDREVALON_SANITIZE=O
     -DDREVALON_ENGINE_ONLY=ON -DDREVALON_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs" -L engine
+
+# Every parser of outside input under libFuzzer for a few seconds; tools/fuzz.sh runs them longer.
+if command -v clang++ >/dev/null; then
+    ./tools/fuzz.sh 5
+fi

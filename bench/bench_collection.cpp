@@ -1,14 +1,18 @@
+#include "cli/cli_commands.h"
 #include "storage/collection.h"
 #include "storage/collection_opener.h"
 #include "storage/collection_reader.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <malloc.h>
 #include <new>
 #include <random>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 
 // Every heap allocation of this program is counted, so that the peak of the bytes held while a
 // collection is opened can be reported next to its speed.
@@ -16,20 +20,26 @@ namespace {
 
 size_t heldBytes = 0;
 size_t peakBytes = 0;
+// Off while a benchmark measures only speed: counting costs a size lookup per allocation.
+bool countingHeap = true;
 
 void* CountedAllocation(size_t size) {
     void* memory = std::malloc(size == 0 ? 1 : size);
     if (memory == nullptr) {
         throw std::bad_alloc();
     }
-    heldBytes += malloc_usable_size(memory);
-    peakBytes = std::max(peakBytes, heldBytes);
+    if (countingHeap) {
+        heldBytes += malloc_usable_size(memory);
+        peakBytes = std::max(peakBytes, heldBytes);
+    }
     return memory;
 }
 
 void CountedRelease(void* memory) {
     if (memory != nullptr) {
-        heldBytes -= malloc_usable_size(memory);
+        if (countingHeap) {
+            heldBytes -= malloc_usable_size(memory);
+        }
         std::free(memory);
     }
 }
@@ -206,6 +216,144 @@ void BM_ReadOnly10kLevels(benchmark::State& state) {
     ReportMemory(state, peak, MaxResidentKilobytes() - residentBefore);
 }
 BENCHMARK(BM_ReadOnly10kLevels)->Unit(benchmark::kMillisecond);
+
+constexpr int SMALL_LEVELS = 10150;
+
+// Small levels as players exchange them, about 2.2 MB for 10,150 levels: 3 to 8 rows of 5 to 10
+// columns with CR LF line ends, each after a comment line and followed by its title, the kind of
+// file whose cost lies in the work per level.
+std::string GeneratedSmallLevels() {
+    static const std::string_view REMARKS[] = {
+        "a quiet start, the box only has to go one step to the right before the man turns round",
+        "the target hides behind the pillar; walk round it first and push from the far side",
+        "two pushes and a long walk back, made for players who like to count their moves",
+        "nothing hard here, but the corner on the left is a trap for the careless pusher",
+    };
+    static const std::string_view SHAPES[] = {"Narrow", "Crooked", "Quiet", "Windy", "Hidden"};
+    static const std::string_view PLACES[] = {"Cellar", "Passage", "Attic", "Courtyard", "Study"};
+    std::mt19937 random(815);
+    std::uniform_int_distribution<int> rowCount(3, 8);
+    std::uniform_int_distribution<int> columnCount(5, 10);
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::string text = "Title: Small rooms\r\nAuthor: Bench\r\n\r\n";
+    for (int level = 1; level <= SMALL_LEVELS; ++level) {
+        const int rows = rowCount(random);
+        const int columns = columnCount(random);
+        std::vector<std::string> board(rows, std::string(columns, '#'));
+        for (int row = 1; row < rows - 1; ++row) {
+            for (int column = 1; column < columns - 1; ++column) {
+                board[row][column] = percent(random) < 10 ? '#' : ' ';
+            }
+        }
+        // The pieces stand in the first free cells of the second row; a room too small for
+        // them gets the man alone.
+        std::string& middle = board[1];
+        const std::string pieces = columns >= 7 ? "@$." : "@";
+        for (size_t piece = 0; piece < pieces.size(); ++piece) {
+            middle[1 + piece] = pieces[piece];
+        }
+        text += "; Room " + std::to_string(level) + ": ";
+        text += REMARKS[level % std::size(REMARKS)];
+        text += "\r\n";
+        for (const std::string& row : board) {
+            text += row + "\r\n";
+        }
+        text += "Title: The ";
+        text += SHAPES[level % std::size(SHAPES)];
+        text += " ";
+        text += PLACES[level / std::size(SHAPES) % std::size(PLACES)];
+        text += ", number " + std::to_string(level) + "\r\n\r\n";
+    }
+    return text;
+}
+
+const std::string& SmallLevels() {
+    static const std::string text = GeneratedSmallLevels();
+    return text;
+}
+
+// The small-level file on disk, written once and removed when the program ends.
+class c_SmallLevelFile {
+public:
+    c_SmallLevelFile()
+        : path_(std::filesystem::temp_directory_path() /
+                ("drevalon-bench-small-" + std::to_string(::getpid()) + ".xsb")) {
+        std::ofstream(path_, std::ios::binary) << SmallLevels();
+    }
+    ~c_SmallLevelFile() {
+        std::error_code error;
+        std::filesystem::remove(path_, error);
+    }
+    std::string Path() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+const c_SmallLevelFile& SmallLevelFile() {
+    static const c_SmallLevelFile file;
+    return file;
+}
+
+// What reading holds on to per level, and the peak while reading, both against the text.
+void ReportSmallLevelMemory(benchmark::State& state, size_t peak, size_t held) {
+    const double textBytes = static_cast<double>(SmallLevels().size());
+    state.counters["text_MB"] = textBytes / 1e6;
+    state.counters["peak_heap_x_text"] = static_cast<double>(peak) / textBytes;
+    state.counters["held_heap_x_text"] = static_cast<double>(held) / textBytes;
+    state.counters["held_bytes_per_level"] = static_cast<double>(held) / SMALL_LEVELS;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(textBytes));
+}
+
+// Reading the file of small levels from disk, splitting it and building every board.
+void BM_ReadFileOfSmallLevels(benchmark::State& state) {
+    const std::string path = SmallLevelFile().Path();
+    size_t peak = 0;
+    size_t held = 0;
+    for (auto _ : state) {
+        const size_t before = heldBytes;
+        peakBytes = heldBytes;
+        {
+            c_TrovaskCollection collection;
+            if (ReadCollectionFromFile(collection, path) != E_COLLECTION_FILE::read ||
+                collection.SlotCount() != SMALL_LEVELS) {
+                state.SkipWithError("the small levels were not all read");
+            }
+            held = heldBytes - before;
+        }
+        peak = std::max(peak, peakBytes - before);
+    }
+    ReportSmallLevelMemory(state, peak, held);
+}
+BENCHMARK(BM_ReadFileOfSmallLevels)->Unit(benchmark::kMillisecond);
+
+// A stream that drops what is written to it, standing in for a pipe to the next program.
+class c_NullBuffer : public std::streambuf {
+protected:
+    int overflow(int ch) override { return ch; }
+    std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
+};
+
+// "drevalon-cli levels" on the file of small levels: reading, validating and one JSON line per
+// level, end to end. Only its speed is measured; the heap is not counted meanwhile.
+void BM_CliLevelsOfSmallLevels(benchmark::State& state) {
+    const std::string path = SmallLevelFile().Path();
+    c_NullBuffer nothing;
+    std::ostream out(&nothing);
+    const std::string_view arguments[] = {"levels", path};
+    countingHeap = false;
+    for (auto _ : state) {
+        if (RunCli(arguments, out, out) != CLI_ALL_WELL) {
+            state.SkipWithError("a small level was refused");
+        }
+    }
+    countingHeap = true;
+    state.counters["text_MB"] = static_cast<double>(SmallLevels().size()) / 1e6;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(SmallLevels().size()));
+}
+BENCHMARK(BM_CliLevelsOfSmallLevels)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

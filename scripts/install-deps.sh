@@ -7,6 +7,8 @@ packages=(cmake ninja-build g++ pkg-config ccache libgtest-dev libgmock-dev libb
           qt6-base-dev fonts-dejavu-core
           desktop-file-utils appstream shared-mime-info dpkg-dev file)
 
+# clang and its runtime bring libFuzzer for the harnesses of fuzz/.
+packages+=(clang libclang-rt-14-dev)
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then

@@ -48,19 +48,27 @@ int Usage(std::ostream& err, std::string_view problem) {
     return CLI_USAGE_ERROR;
 }
 
-void CannotOpen(std::ostream& err, std::string_view path) {
-    err << "drevalon-cli: Can not open file <" << path << ">\n";
+void CannotOpen(std::ostream& err, std::string_view path, std::string_view reason = {}) {
+    err << "drevalon-cli: Can not open file <" << path << ">";
+    if (!reason.empty()) {
+        err << ": " << reason;
+    }
+    err << "\n";
 }
 
 // The collection of a file, or null (with a message) when the file cannot be read.
 std::unique_ptr<c_TrovaskCollection>
 ReadCollectionFile(std::string_view path, const r_LevelTextOptions& options, std::ostream& err) {
     auto collection = std::make_unique<c_TrovaskCollection>();
-    if (!ReadCollectionFromFile(*collection, std::string(path), options)) {
-        CannotOpen(err, path);
-        return nullptr;
+    const E_COLLECTION_FILE result =
+        ReadCollectionFromFile(*collection, std::string(path), options);
+    if (result == E_COLLECTION_FILE::read) {
+        return collection;
     }
-    return collection;
+    CannotOpen(err, path,
+               result == E_COLLECTION_FILE::tooLarge ? COLLECTION_TOO_LARGE_TEXT
+                                                     : std::string_view{});
+    return nullptr;
 }
 
 bool ReportIfEmpty(const c_TrovaskCollection& collection, std::string_view path,
@@ -91,6 +99,7 @@ int ListLevels(std::span<const std::string_view> files, std::ostream& out, std::
         if (ReportIfEmpty(*collection, path, err)) {
             status = std::max(status, CLI_LEVEL_FAILED);
         }
+        const std::string pathJson = JsonString(path);
         for (int32_t index = 0; index < collection->SlotCount(); ++index) {
             c_SqrTrovaskLevel& level = *collection->levels[static_cast<size_t>(index)];
             const r_LevelValidation validation = ValidateLevel(level, false);
@@ -98,7 +107,7 @@ int ListLevels(std::span<const std::string_view> files, std::ostream& out, std::
                 status = std::max(status, CLI_LEVEL_FAILED);
             }
             out << c_JsonLine()
-                       .Text("file", path)
+                       .Json("file", pathJson)
                        .Number("index", index + 1)
                        .Number("first", level.firstLine)
                        .Number("last", level.lastLine)

@@ -1,44 +1,13 @@
 #include "cli/json_line.h"
 
+#include "storage/text_encoding.h"
+
+#include <array>
+#include <charconv>
+
 namespace {
 
 constexpr std::string_view REPLACEMENT = "\\ufffd";
-
-bool IsContinuation(uint8_t byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
-// Length of the well-formed UTF-8 sequence at the start of text (2 to 4), or 0 when the bytes
-// there are not one: no overlong forms, no surrogates, nothing beyond U+10FFFF.
-size_t SequenceLength(std::string_view text) {
-    const auto byte = [&](size_t index) { return static_cast<uint8_t>(text[index]); };
-    const uint8_t lead = byte(0);
-    size_t length = 0;
-    uint8_t secondLow = 0x80;
-    uint8_t secondHigh = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        secondLow = lead == 0xE0 ? 0xA0 : 0x80;
-        secondHigh = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        secondLow = lead == 0xF0 ? 0x90 : 0x80;
-        secondHigh = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (text.size() < length || byte(1) < secondLow || byte(1) > secondHigh) {
-        return 0;
-    }
-    for (size_t index = 2; index < length; ++index) {
-        if (!IsContinuation(byte(index))) {
-            return 0;
-        }
-    }
-    return length;
-}
 
 void AppendEscapedAscii(std::string& out, char ch) {
     switch (ch) {
@@ -76,62 +45,108 @@ void AppendEscapedAscii(std::string& out, char ch) {
     out += ch;
 }
 
-} // namespace
+// Bytes that stand in a JSON string as they are: printable ASCII but the quote and the
+// backslash. Runs of them are copied at once, which is most of every title and path.
+constexpr std::array<bool, 256> PlainBytes() {
+    std::array<bool, 256> plain{};
+    for (size_t byte = 0x20; byte < 0x80; ++byte) {
+        plain[byte] = byte != '"' && byte != '\\';
+    }
+    return plain;
+}
 
-std::string JsonString(std::string_view text) {
-    std::string out = "\"";
-    out.reserve(text.size() + 2);
+constexpr std::array<bool, 256> IS_PLAIN = PlainBytes();
+
+// Appends the character at the start of text, which is not plain, and returns its length.
+size_t AppendEscapedCharacter(std::string& out, std::string_view text) {
+    if (static_cast<uint8_t>(text.front()) < 0x80) {
+        AppendEscapedAscii(out, text.front());
+        return 1;
+    }
+    const size_t length = DecodeUtf8At(text, 0).length;
+    if (length == 0) {
+        out += REPLACEMENT;
+        return 1;
+    }
+    if (text.starts_with("\xE2\x80\xA8") || text.starts_with("\xE2\x80\xA9")) {
+        out += text[2] == '\xA8' ? "\\u2028" : "\\u2029";
+    } else {
+        out += text.substr(0, length);
+    }
+    return length;
+}
+
+void AppendJsonString(std::string& out, std::string_view text) {
+    out += '"';
     size_t position = 0;
     while (position < text.size()) {
-        const char ch = text[position];
-        if (static_cast<uint8_t>(ch) < 0x80) {
-            AppendEscapedAscii(out, ch);
-            ++position;
-            continue;
+        size_t plainEnd = position;
+        while (plainEnd < text.size() && IS_PLAIN[static_cast<uint8_t>(text[plainEnd])]) {
+            ++plainEnd;
         }
-        const std::string_view rest = text.substr(position);
-        const size_t length = SequenceLength(rest);
-        if (length == 0) {
-            out += REPLACEMENT;
-            ++position;
-        } else if (rest.starts_with("\xE2\x80\xA8") || rest.starts_with("\xE2\x80\xA9")) {
-            out += rest[2] == '\xA8' ? "\\u2028" : "\\u2029";
-            position += length;
-        } else {
-            out += rest.substr(0, length);
-            position += length;
+        out += text.substr(position, plainEnd - position);
+        position = plainEnd;
+        if (position < text.size()) {
+            position += AppendEscapedCharacter(out, text.substr(position));
         }
     }
     out += '"';
+}
+
+} // namespace
+
+std::string JsonString(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    AppendJsonString(out, text);
     return out;
 }
 
+c_JsonLine::c_JsonLine() {
+    text_.reserve(FIRST_CAPACITY);
+    text_ += "{}";
+}
+
+// The object stays closed between members: the closing brace makes way for each new member.
 void c_JsonLine::Name(std::string_view name) {
+    text_.pop_back();
     if (text_.size() > 1) {
         text_ += ',';
     }
-    text_ += JsonString(name);
-    text_ += ':';
+    text_ += '"';
+    text_ += name;
+    text_ += "\":";
 }
 
 c_JsonLine& c_JsonLine::Text(std::string_view name, std::string_view value) {
     Name(name);
-    text_ += JsonString(value);
+    AppendJsonString(text_, value);
+    text_ += '}';
+    return *this;
+}
+
+c_JsonLine& c_JsonLine::Json(std::string_view name, std::string_view json) {
+    Name(name);
+    text_ += json;
+    text_ += '}';
     return *this;
 }
 
 c_JsonLine& c_JsonLine::Number(std::string_view name, int64_t value) {
     Name(name);
-    text_ += std::to_string(value);
+    std::array<char, 24> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    text_.append(digits.data(), written.ptr);
+    text_ += '}';
     return *this;
 }
 
 c_JsonLine& c_JsonLine::Boolean(std::string_view name, bool value) {
     Name(name);
-    text_ += value ? "true" : "false";
+    text_ += value ? "true}" : "false}";
     return *this;
 }
 
-std::string c_JsonLine::Finished() const {
-    return text_ + "}";
+const std::string& c_JsonLine::Finished() const {
+    return text_;
 }

@@ -9,18 +9,25 @@
 // readers take for line ends), and every byte of a malformed sequence replaced by U+FFFD.
 std::string JsonString(std::string_view text);
 
-// One JSON object written on one line, members in the order they are added.
+// One JSON object written on one line, members in the order they are added. Member names are the
+// program's own plain ASCII words and are written as they stand; values are escaped.
 class c_JsonLine {
 public:
+    c_JsonLine();
+
     c_JsonLine& Text(std::string_view name, std::string_view value);
+    // A value already in JSON form, such as a text escaped once for many lines.
+    c_JsonLine& Json(std::string_view name, std::string_view json);
     c_JsonLine& Number(std::string_view name, int64_t value);
     c_JsonLine& Boolean(std::string_view name, bool value);
 
     // The object with its closing brace, without a line end.
-    std::string Finished() const;
+    const std::string& Finished() const;
 
 private:
     void Name(std::string_view name);
 
-    std::string text_ = "{";
+    // Room for a whole line of the levels listing, so that building it does not reallocate.
+    static constexpr size_t FIRST_CAPACITY = 256;
+    std::string text_;
 };

@@ -2,7 +2,6 @@
 
 #include "storage/ascii_text.h"
 #include "storage/stream.h"
-#include "storage/text_encoding.h"
 
 #include <charconv>
 #include <limits>
@@ -50,16 +49,6 @@ const char* EncodeEscape(char ch) {
     default:
         return nullptr;
     }
-}
-
-// A marked UTF-8 file may still hold bytes that are not UTF-8 (hand-edited in another code page);
-// those lines are read as Windows-1252 so that every value is valid UTF-8 inside the program.
-std::string LineAsUtf8(c_File& file, std::string_view bytes) {
-    std::string text = file.ToUtf8(bytes);
-    if (!IsValidUtf8(text)) {
-        text = Cp1252ToUtf8(text);
-    }
-    return text;
 }
 
 bool WriteWholeFile(const std::filesystem::path& path, std::string_view content) {
@@ -181,13 +170,8 @@ r_IniValues ReadIniValues(c_File& file) {
     file.flags |= STREAM_DETECT_BOM | STREAM_UNDECIDED_WITHOUT_BOM | STREAM_KEEP_LOOKALIKES;
     r_IniValues values;
     std::string line;
-    while (!file.AtEnd()) {
-        const uint32_t start = file.Tell();
-        file.ReadLine(&line);
-        if (file.Tell() == start) {
-            break; // a failing read would otherwise repeat forever
-        }
-        if (auto entry = ParseIniLine(LineAsUtf8(file, line))) {
+    while (file.ReadNextLine(line)) {
+        if (auto entry = ParseIniLine(file.ToUtf8(line))) {
             values.Set(std::move(*entry));
         }
     }

@@ -91,7 +91,8 @@ void addError(r_KeyRead& read, E_KEY_FILE_ERROR error) {
 }
 
 // A key between quotes; read.code holds the modifiers on entry. Text that is not UTF-8 gives no
-// key, so that the line reports a missing key rather than binding a replacement character.
+// key, so that the line reports a missing key rather than binding a replacement character. Nor
+// does the NUL character: its code would be the bare character bit, which no text reads back.
 void readQuotedKey(std::string_view text, r_KeyRead& read) {
     const char quote = text[read.length];
     const std::size_t close = text.find(quote, read.length + 1);
@@ -108,6 +109,10 @@ void readQuotedKey(std::string_view text, r_KeyRead& read) {
         return;
     }
     const auto [ch, bytes] = DecodeUtf8At(inside, 0);
+    if (ch == 0) {
+        read.code = 0;
+        return;
+    }
     // A character beyond the 16-bit range takes two UTF-16 units, as two characters would.
     if (bytes < inside.size() || ch > 0xFFFF) {
         addError(read, E_KEY_FILE_ERROR::multipleCharacters);

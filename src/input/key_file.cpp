@@ -198,10 +198,13 @@ bool ReadKeyMap(c_File& file, c_KeyMap& map, c_KeyFileErrorHandler& errors) {
     file.flags |= STREAM_DETECT_BOM;
     c_KeyFileParser parser(errors);
     std::string line;
-    while (!file.AtEnd()) {
-        if (!file.ReadLine(&line) || !parser.ParseLine(line)) {
+    while (file.ReadNextLine(line)) {
+        if (!parser.ParseLine(line)) {
             return false;
         }
+    }
+    if (file.state == STREAM_SYSTEM_ERROR) {
+        return false;
     }
     map = parser.Result();
     return true;

@@ -118,15 +118,20 @@ std::shared_ptr<c_TrovaskCollection> c_CollectionOpener::ReadFile(const std::str
     }
     auto collection = std::make_shared<c_TrovaskCollection>();
     // A file that fails part way (a folder, a disk error) would give a collection cut short.
-    if (!ReadCollectionFromFile(*collection, location.string())) {
-        if (report) {
-            user_.ShowMessage(user_.Text(TEXT_CANT_OPEN_FILE, "Can not open file") + " <" + path +
-                                  ">",
-                              E_MessageIcon::Exclamation, E_MessageButtons::Ok);
-        }
-        return nullptr;
+    const E_COLLECTION_FILE result = ReadCollectionFromFile(*collection, location.string());
+    if (result == E_COLLECTION_FILE::read) {
+        return collection;
     }
-    return collection;
+    if (report) {
+        std::string message =
+            user_.Text(TEXT_CANT_OPEN_FILE, "Can not open file") + " <" + path + ">";
+        if (result == E_COLLECTION_FILE::tooLarge) {
+            message += "\n";
+            message += COLLECTION_TOO_LARGE_TEXT;
+        }
+        user_.ShowMessage(message, E_MessageIcon::Exclamation, E_MessageButtons::Ok);
+    }
+    return nullptr;
 }
 
 std::shared_ptr<c_TrovaskCollection>
@@ -213,7 +218,8 @@ std::string CollectionNameOfPath(std::string_view path) {
 
 std::string RememberedPath(std::string_view path, const std::filesystem::path& programFolder) {
     const std::string folder = FolderWithSeparator(programFolder);
-    if (folder.empty() || !StartsWithIgnoringCase(path, folder)) {
+    // The file system tells "Drev" from "drev": the program folder is compared case by case.
+    if (folder.empty() || !path.starts_with(folder)) {
         return std::string(path);
     }
     return std::string(path.substr(folder.size()));

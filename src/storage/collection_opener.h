@@ -115,8 +115,7 @@ bool ValidateCollectionLevel(c_TrovaskCollection& collection, int32_t index, boo
 std::string UnquotedPath(std::string_view path);
 // The text after the last "/", "\" or ":" of a path.
 std::string CollectionNameOfPath(std::string_view path);
-// The path as remembered: without the program folder when it lies inside it (the folder
-// compared without regard to case).
+// The path as remembered: without the program folder when it lies inside it.
 std::string RememberedPath(std::string_view path, const std::filesystem::path& programFolder);
 // The level counter: the word "of", a space and the number of slots, or only a space and the
 // number from 10000 slots on.

@@ -30,15 +30,15 @@ enum : uint8_t {
     CLASS_FLOOR = 0x02,
     CLASS_FLOOR_ROW_MARK = 0x04,
     CLASS_SHORT_BOARD_MAN = 0x08,
+    CLASS_ROW_START = 0x10,
 };
 
 constexpr std::array<uint8_t, 256> CharacterClasses() {
     std::array<uint8_t, 256> classes{};
     const std::pair<std::string_view, uint8_t> sets[] = {
-        {BOARD_ROW_CHARACTERS, CLASS_ROW},
-        {BOARD_FLOOR_CHARACTERS, CLASS_FLOOR},
-        {FLOOR_ROW_MARKS, CLASS_FLOOR_ROW_MARK},
-        {SHORT_BOARD_MEN, CLASS_SHORT_BOARD_MAN},
+        {BOARD_ROW_CHARACTERS, CLASS_ROW},       {BOARD_FLOOR_CHARACTERS, CLASS_FLOOR},
+        {FLOOR_ROW_MARKS, CLASS_FLOOR_ROW_MARK}, {SHORT_BOARD_MEN, CLASS_SHORT_BOARD_MAN},
+        {ROW_STARTS, CLASS_ROW_START},
     };
     for (const auto& [characters, characterClass] : sets) {
         for (const char ch : characters) {
@@ -50,41 +50,54 @@ constexpr std::array<uint8_t, 256> CharacterClasses() {
 
 constexpr std::array<uint8_t, 256> CHARACTER_CLASSES = CharacterClasses();
 
-// What one pass over a line finds.
+// What one pass over a line finds. The pass stops at the first character that makes the line
+// text, so that comments and keyword lines cost little.
 struct r_LineScan {
-    size_t contentStart = 0;    // first character that is not floor; the length for floor only
-    size_t contentEnd = 0;      // just past the last character that is not floor; 0 for floor only
-    uint8_t everyCharacter = 0; // classes shared by all characters
-    uint8_t anyCharacter = 0;   // classes of at least one character
+    bool text = false;        // not a row whatever a board needs
+    size_t contentStart = 0;  // first character that is not floor; the length for floor only
+    size_t contentEnd = 0;    // just past the last character that is not floor; 0 for floor only
+    uint8_t anyCharacter = 0; // classes of at least one character
 
     bool FloorOnly() const { return contentEnd == 0; }
 };
 
+// A row starts, after its indent, with a wall or a box on a target and holds row characters
+// only; anything else is text.
 r_LineScan ScanLine(std::string_view line) {
-    r_LineScan scan{line.size(), 0, 0xFF, 0};
+    size_t contentStart = line.size();
+    size_t contentEnd = 0;
+    uint8_t anyCharacter = 0;
     for (size_t position = 0; position < line.size(); ++position) {
         const uint8_t characterClass = CHARACTER_CLASSES[static_cast<uint8_t>(line[position])];
-        if ((characterClass & CLASS_FLOOR) == 0) {
-            scan.contentStart = std::min(scan.contentStart, position);
-            scan.contentEnd = position + 1;
+        const bool content = (characterClass & CLASS_FLOOR) == 0;
+        const bool firstContent = content && contentEnd == 0;
+        if ((characterClass & CLASS_ROW) == 0 ||
+            (firstContent && (characterClass & CLASS_ROW_START) == 0)) {
+            return {true};
         }
-        scan.everyCharacter &= characterClass;
-        scan.anyCharacter |= characterClass;
+        if (firstContent) {
+            contentStart = position;
+        }
+        if (content) {
+            contentEnd = position + 1;
+        }
+        anyCharacter |= characterClass;
     }
-    return scan;
+    return {false, contentStart, contentEnd, anyCharacter};
 }
 
 enum class E_Line { Row, FloorRow, Text };
 
-// A row starts, after its indent, with a wall or a box on a target and holds row characters
-// only. While a board is open, floor alone with a "-" or "_" in it is a row too.
-E_Line Classify(std::string_view line, const r_LineScan& scan, bool boardOpen) {
+// While a board is open, floor alone with a "-" or "_" in it is a row too.
+E_Line Classify(const r_LineScan& scan, bool boardOpen) {
+    if (scan.text) {
+        return E_Line::Text;
+    }
     if (scan.FloorOnly()) {
         const bool floorRow = boardOpen && (scan.anyCharacter & CLASS_FLOOR_ROW_MARK) != 0;
         return floorRow ? E_Line::FloorRow : E_Line::Text;
     }
-    const bool rowStart = ROW_STARTS.find(line[scan.contentStart]) != std::string_view::npos;
-    return rowStart && (scan.everyCharacter & CLASS_ROW) != 0 ? E_Line::Row : E_Line::Text;
+    return E_Line::Row;
 }
 
 // Keywords that stand before a board belong to the level before it (or to the collection).
@@ -106,7 +119,7 @@ std::string StoredRow(std::string_view line, const r_LineScan& scan) {
 
 } // namespace
 
-c_LevelTextReader::c_LevelTextReader(c_Stream& stream, const r_LevelTextOptions& options,
+c_LevelTextReader::c_LevelTextReader(c_File& stream, const r_LevelTextOptions& options,
                                      std::string* recognisedText)
     : stream_(stream), options_(options), recognisedText_(recognisedText) {
     stream_.flags |= STREAM_DETECT_BOM | STREAM_UNDECIDED_WITHOUT_BOM;
@@ -121,7 +134,7 @@ bool c_LevelTextReader::NextLine(r_Line& line) {
     if (endOfData_) {
         return false;
     }
-    if (!stream_.ReadLine(&line.text, TAB_STOPS)) {
+    if (!stream_.ReadNextLine(line.text, TAB_STOPS)) {
         endOfData_ = true;
         return false;
     }
@@ -130,13 +143,29 @@ bool c_LevelTextReader::NextLine(r_Line& line) {
     return true;
 }
 
+bool c_LevelTextReader::HoldsOneLineAtMost() {
+    if (lineNumber_ == 0 && !pending_) {
+        r_Line first;
+        if (NextLine(first)) {
+            pending_ = std::move(first);
+        }
+    }
+    return lineNumber_ <= 1 && endOfData_;
+}
+
 void c_LevelTextReader::StoreRow(r_Board& board, int32_t lineNumber, std::string row,
                                  bool floorOnly, bool hasMan) {
     if (board.state == E_Board::NotStarted) {
         board.state = E_Board::Open;
         board.firstLine = lineNumber;
+        // A comment line that parted two boards is not kept: an empty line keeps them apart in
+        // the recognised text, which would otherwise read as one board.
+        if (rowEchoedLast_) {
+            Echo({});
+        }
     }
     Echo(row);
+    rowEchoedLast_ = true;
     // Rows beyond the tallest board are counted, not kept: one row too many already refuses it.
     if (board.rows.size() <= static_cast<size_t>(MAX_BOARD_ROWS)) {
         board.rows.push_back(std::move(row));
@@ -147,13 +176,9 @@ void c_LevelTextReader::StoreRow(r_Board& board, int32_t lineNumber, std::string
     board.hasMan = board.hasMan || hasMan;
 }
 
-// Floor-only rows at the end are not part of the board, whatever line follows them. A board of
-// one or two rows without a man is only a drawing in a comment, unless the text ends with it.
+// A board of one or two rows without a man is only a drawing in a comment, unless the text ends
+// with it. Floor-only rows at its end still count here; they leave the board when the level ends.
 void c_LevelTextReader::CloseBoard(r_Board& board, bool atEndOfData) {
-    board.rowCount -= board.provisional;
-    board.lastRowLine -= board.provisional;
-    board.rows.resize(std::min(board.rows.size(), static_cast<size_t>(board.rowCount)));
-    board.provisional = 0;
     if (!atEndOfData && board.rowCount < 3 && !board.hasMan) {
         board.Discard();
         Echo({});
@@ -162,11 +187,20 @@ void c_LevelTextReader::CloseBoard(r_Board& board, bool atEndOfData) {
     board.state = E_Board::Closed;
 }
 
+// Floor-only rows at the end are not part of the board, whatever line followed them.
+void c_LevelTextReader::DropTrailingFloorRows(r_Board& board) {
+    board.rowCount -= board.provisional;
+    board.lastRowLine -= board.provisional;
+    board.rows.resize(std::min(board.rows.size(), static_cast<size_t>(board.rowCount)));
+    board.provisional = 0;
+}
+
 bool c_LevelTextReader::ReadLevel(c_TrovaskLevel& level, c_TrovaskLevel* previous) {
-    r_Board board;
+    r_Board& board = board_;
+    board.Discard();
     while (NextLine(line_)) {
         const r_LineScan scan = ScanLine(line_.text);
-        const E_Line kind = Classify(line_.text, scan, board.state == E_Board::Open);
+        const E_Line kind = Classify(scan, board.state == E_Board::Open);
         if (kind != E_Line::Text) {
             if (board.state == E_Board::Closed) {
                 pending_ = std::move(line_);
@@ -187,6 +221,7 @@ bool c_LevelTextReader::ReadLevel(c_TrovaskLevel& level, c_TrovaskLevel* previou
     if (board.state == E_Board::NotStarted) {
         return false;
     }
+    DropTrailingFloorRows(board);
     level.firstLine = board.firstLine;
     level.lastLine = board.lastRowLine;
     level.BuildBoardFromRows(board.rows);
@@ -207,10 +242,7 @@ void c_LevelTextReader::ReadTextLine(c_TrovaskLevel& level, c_TrovaskLevel* prev
     const std::string value = stream_.ToUtf8(TrimSpacesAndTabs(text.substr(colon + 1)));
     if (ReadKeywordLine(level, previous, boardStarted, key, value, line.number) &&
         recognisedText_ != nullptr) {
-        *recognisedText_ += key;
-        *recognisedText_ += ':';
-        *recognisedText_ += value;
-        *recognisedText_ += '\n';
+        Echo(std::string(key) + ':' + value);
     }
 }
 
@@ -230,15 +262,19 @@ bool c_LevelTextReader::ReadKeywordLine(c_TrovaskLevel& level, c_TrovaskLevel* p
 }
 
 void c_LevelTextReader::Echo(std::string_view text) {
+    rowEchoedLast_ = false;
     if (recognisedText_ != nullptr) {
         *recognisedText_ += text;
         *recognisedText_ += '\n';
     }
 }
 
-void ReadCollection(c_TrovaskCollection& collection, c_Stream& stream, std::string* recognisedText,
+void ReadCollection(c_TrovaskCollection& collection, c_File& stream, std::string* recognisedText,
                     const r_LevelTextOptions& options) {
     c_LevelTextReader reader(stream, options, recognisedText);
+    if (reader.HoldsOneLineAtMost()) {
+        return;
+    }
     while (!reader.Finished()) {
         auto level = std::make_unique<c_SqrTrovaskLevel>();
         c_TrovaskLevel* previous =
@@ -270,32 +306,49 @@ namespace {
 
 constexpr uint32_t FILE_READ_PIECE = 1u << 20;
 
-// The whole content of a file; nothing when it cannot be opened or a read fails.
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+// The whole content of a file into bytes. The limit is checked while reading too: the size a
+// file reports may be smaller than what it holds, or grow while it is read.
+E_COLLECTION_FILE ReadWholeFile(const std::string& path, std::string& bytes) {
     c_DiskFile file;
     if (!file.Open(path, OPEN_READ)) {
-        return std::nullopt;
+        return E_COLLECTION_FILE::cannotOpen;
     }
-    std::string bytes;
-    bytes.reserve(file.Size());
-    std::string piece(FILE_READ_PIECE, '\0');
-    while (const uint32_t count = file.Read(piece.data(), FILE_READ_PIECE)) {
-        bytes.append(piece, 0, count);
+    const uint32_t size = file.Size();
+    if (size > MAX_COLLECTION_FILE_BYTES) {
+        return E_COLLECTION_FILE::tooLarge;
     }
-    if (file.state == STREAM_SYSTEM_ERROR) {
-        return std::nullopt;
+    // One byte more than the size, so that a file that keeps its size ends in the first round.
+    bytes.resize(size_t{size} + 1);
+    size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            bytes.resize(std::min<size_t>(filled + FILE_READ_PIECE, MAX_COLLECTION_FILE_BYTES + 1));
+        }
+        const auto wanted = static_cast<uint32_t>(bytes.size() - filled);
+        const uint32_t count = file.Read(bytes.data() + filled, wanted);
+        filled += count;
+        if (file.state == STREAM_SYSTEM_ERROR) {
+            return E_COLLECTION_FILE::cannotOpen;
+        }
+        if (filled > MAX_COLLECTION_FILE_BYTES) {
+            return E_COLLECTION_FILE::tooLarge;
+        }
+        if (count < wanted) {
+            break;
+        }
     }
-    return bytes;
+    bytes.resize(filled);
+    return E_COLLECTION_FILE::read;
 }
 
 } // namespace
 
-bool ReadCollectionFromFile(c_TrovaskCollection& collection, const std::string& path,
-                            const r_LevelTextOptions& options) {
-    const std::optional<std::string> text = ReadWholeFile(path);
-    if (!text) {
-        return false;
+E_COLLECTION_FILE ReadCollectionFromFile(c_TrovaskCollection& collection, const std::string& path,
+                                         const r_LevelTextOptions& options) {
+    std::string text;
+    const E_COLLECTION_FILE result = ReadWholeFile(path, text);
+    if (result == E_COLLECTION_FILE::read) {
+        ReadCollectionFromText(collection, text, nullptr, options);
     }
-    ReadCollectionFromText(collection, *text, nullptr, options);
-    return true;
+    return result;
 }

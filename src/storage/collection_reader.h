@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-class c_Stream;
+class c_File;
 class c_TrovaskCollection;
 
 // Splits a level text into levels, one level per call: decides which lines are board rows and
@@ -18,7 +18,7 @@ public:
     // Switches the stream's encoding detection on. The recognised text (board rows and recognised
     // keyword lines, each ended by a line feed, keyword values in UTF-8) is appended to
     // recognisedText when one is given; both must outlive the reader.
-    c_LevelTextReader(c_Stream& stream, const r_LevelTextOptions& options,
+    c_LevelTextReader(c_File& stream, const r_LevelTextOptions& options,
                       std::string* recognisedText = nullptr);
 
     // Reads the next level into an empty level and builds its board. Title, author and mouse
@@ -27,6 +27,9 @@ public:
     // board began.
     bool ReadLevel(c_TrovaskLevel& level, c_TrovaskLevel* previous);
 
+    // True when the text has no second line; such a text holds no level. Reads the first line
+    // when nothing was read yet.
+    bool HoldsOneLineAtMost();
     // True once every line has been read and no line waits for the next level.
     bool Finished() const { return endOfData_ && !pending_; }
     // Number of the latest line read, counting from 1.
@@ -66,25 +69,30 @@ private:
     bool NextLine(r_Line& line);
     void StoreRow(r_Board& board, int32_t lineNumber, std::string row, bool floorOnly, bool hasMan);
     void CloseBoard(r_Board& board, bool atEndOfData);
+    void DropTrailingFloorRows(r_Board& board);
     void ReadTextLine(c_TrovaskLevel& level, c_TrovaskLevel* previous, bool boardStarted,
                       const r_Line& line);
     bool ReadKeywordLine(c_TrovaskLevel& level, c_TrovaskLevel* previous, bool boardStarted,
                          std::string_view key, std::string_view value, int32_t lineNumber);
     void Echo(std::string_view text);
 
-    c_Stream& stream_;
+    c_File& stream_;
     r_LevelTextOptions options_;
     std::string* recognisedText_;
     c_SqrTrovaskLevel header_;
+    // The board of the level being read; kept between levels for the room of its rows.
+    r_Board board_;
     std::optional<r_Line> pending_; // the first row of the next level, handed back
     r_Line line_;
     int32_t lineNumber_ = 0;
     bool endOfData_ = false;
+    bool rowEchoedLast_ = false; // the recognised text ends with a board row
 };
 
 // Reads every level of a text into an empty collection: its levels (each with its board built),
-// title, author and mouse default. Levels without a mouse setting take the collection's.
-void ReadCollection(c_TrovaskCollection& collection, c_Stream& stream,
+// title, author and mouse default. Levels without a mouse setting take the collection's. A text
+// of one line at most holds no level.
+void ReadCollection(c_TrovaskCollection& collection, c_File& stream,
                     std::string* recognisedText = nullptr, const r_LevelTextOptions& options = {});
 
 // The same over text in memory; returns the text encoding found (E_TEXT_ENCODING). Text beyond
@@ -93,7 +101,17 @@ int32_t ReadCollectionFromText(c_TrovaskCollection& collection, std::string_view
                                std::string* recognisedText = nullptr,
                                const r_LevelTextOptions& options = {});
 
-// The same over a file, read whole into memory first: one read instead of a seek per line.
-// False, with the collection left empty, when the file cannot be opened or read to its end.
-bool ReadCollectionFromFile(c_TrovaskCollection& collection, const std::string& path,
-                            const r_LevelTextOptions& options = {});
+// The largest collection file read: far above any real collection, and small enough to be read
+// whole into memory without the risk of running out of it.
+inline constexpr uint32_t MAX_COLLECTION_FILE_BYTES = 512u << 20;
+// Why a larger file is refused, for the message that names it.
+inline constexpr std::string_view COLLECTION_TOO_LARGE_TEXT =
+    "The file is larger than 512 MiB, more than any collection holds.";
+
+enum class E_COLLECTION_FILE { read, cannotOpen, tooLarge };
+
+// The same over a file, read whole into memory first: one read instead of a seek per line. The
+// collection stays empty when the file is not a regular file, cannot be read to its end or is
+// larger than MAX_COLLECTION_FILE_BYTES.
+E_COLLECTION_FILE ReadCollectionFromFile(c_TrovaskCollection& collection, const std::string& path,
+                                         const r_LevelTextOptions& options = {});

@@ -57,6 +57,27 @@ int CreationFlags(uint32_t creation) {
     }
 }
 
+// Only regular files are opened: a folder, a FIFO or a device such as /dev/zero has no size to
+// read up to and may never end. Returns the error for the refusal, or 0 for a regular file, whose
+// descriptor is put back to blocking reads and writes.
+int RefusalOfNonRegular(int fd) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        return errno;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return EISDIR;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return ENODEV;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        return errno;
+    }
+    return 0;
+}
+
 } // namespace
 
 bool c_DiskFile::BeginOperation() {
@@ -79,16 +100,16 @@ bool c_DiskFile::Open(const std::string& path, uint32_t mode) {
         RecordSystemError(EINVAL);
         return false;
     }
-    const int flags = AccessFlags(mode) | CreationFlags(CreationOf(mode)) | O_CLOEXEC;
+    // Not blocking: opening a FIFO for reading would otherwise wait for a writer forever.
+    const int flags = AccessFlags(mode) | CreationFlags(CreationOf(mode)) | O_CLOEXEC | O_NONBLOCK;
     const int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0) {
         RecordSystemError(errno);
         return false;
     }
-    struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+    if (const int refusal = RefusalOfNonRegular(fd); refusal != 0) {
         ::close(fd);
-        RecordSystemError(EISDIR);
+        RecordSystemError(refusal);
         return false;
     }
     if ((mode & OPEN_APPEND) && ::lseek(fd, 0, SEEK_END) < 0) {
@@ -288,7 +309,9 @@ std::optional<c_File::r_ByteView> c_DiskFile::ViewFrom(uint32_t offset, uint32_t
     const uint64_t cachedEnd = uint64_t{readAheadStart_} + readAhead_.size();
     const bool cached = offset >= readAheadStart_ && offset <= cachedEnd;
     const size_t available = cached ? static_cast<size_t>(cachedEnd - offset) : 0;
-    if (!cached || (available < wanted && !readAheadReachesEnd_)) {
+    // A short view is refilled even after the end was reached once: the file may have grown
+    // through another handle, and a view that stayed short would never let a reader past it.
+    if (!cached || available < wanted) {
         if (cached) {
             readAhead_.erase(readAhead_.begin(), readAhead_.begin() + (offset - readAheadStart_));
         } else {

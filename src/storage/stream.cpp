@@ -183,10 +183,13 @@ bool c_Stream::Flush() {
 
 std::string c_Stream::ToUtf8(std::string_view bytes) {
     switch (encoding) {
-    case ENC_UTF8:
     case ENC_UTF16BE:
     case ENC_UTF16LE:
         return std::string(bytes);
+    case ENC_UTF8:
+        // A marked file may still hold bytes of another code page where it was edited by hand;
+        // that line is read as Windows-1252, so that every text inside the program is UTF-8.
+        return IsValidUtf8(bytes) ? std::string(bytes) : Cp1252ToUtf8(bytes);
     case ENC_UNDECIDED:
         if (IsValidUtf8(bytes)) {
             return std::string(bytes);

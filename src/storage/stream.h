@@ -61,8 +61,9 @@ public:
     // Writes the file's buffers through to the disk; false without a handle.
     virtual bool Flush();
 
-    // Converts bytes read by ReadLine to UTF-8 following the stream's encoding. In the undecided
-    // encoding, text that is not valid UTF-8 is read as Windows-1252 and the stream stays with
+    // Converts bytes read by ReadLine to UTF-8 following the stream's encoding. A line of a marked
+    // UTF-8 text that is not valid UTF-8 is read as Windows-1252. In the undecided encoding, text
+    // that is not valid UTF-8 is read as Windows-1252 and the stream stays with
     // Windows-1252 from then on.
     std::string ToUtf8(std::string_view bytes);
 
@@ -84,6 +85,9 @@ class c_File : public c_Stream {
 public:
     bool ReadLine(std::string* text, int tabSize = 0) override;
     bool AtEnd() override;
+    // Reads the next line like ReadLine. False at the end of the data, on a read failure and when
+    // the read took no byte, so that a loop over the lines always ends.
+    bool ReadNextLine(std::string& text, int tabSize = 0);
 
     virtual uint32_t Size() = 0;
     // origin 0: from the start, 1: from the current position, 2: from the end.
@@ -108,6 +112,11 @@ protected:
     static uint32_t ReadFromMemory(std::span<const uint8_t> data, uint32_t& position, void* buffer,
                                    uint32_t count);
     static r_ByteView ViewOfMemory(std::span<const uint8_t> data, uint32_t offset);
+
+private:
+    // Reads the line that starts at start into text (when given) without moving the position.
+    // Returns the bytes the line takes, byte-order mark and terminator included.
+    std::optional<size_t> ReadLineAt(uint32_t start, std::string* text, int tabSize);
 };
 
 // Open mode bits of c_DiskFile::Open.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -130,6 +131,14 @@ std::string Utf8ToCp1252(std::string_view text) {
 
 bool IsValidUtf8(std::string_view bytes) {
     size_t pos = 0;
+    // Most text is ASCII: eight bytes at a time while no high bit is set.
+    constexpr uint64_t HIGH_BITS = 0x8080808080808080;
+    for (uint64_t word = 0; pos + sizeof word <= bytes.size(); pos += sizeof word) {
+        std::memcpy(&word, bytes.data() + pos, sizeof word);
+        if ((word & HIGH_BITS) != 0) {
+            break;
+        }
+    }
     while (pos < bytes.size()) {
         if (static_cast<uint8_t>(bytes[pos]) < 0x80) {
             ++pos;

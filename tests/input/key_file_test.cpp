@@ -1,4 +1,5 @@
 #include "input/key_file.h"
+#include "storage/text_encoding.h"
 #include "temp_folder.h"
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 namespace {
 
+using namespace std::string_literals;
 using Error = E_KEY_FILE_ERROR;
 using enum E_COMMAND;
 
@@ -166,14 +168,19 @@ const std::vector<ParseCase>& parseCases() {
          {{Error::missingClosingQuote, 1}},
          {{KEY_CHAR | 'b', {undo, 0}}}},
         {"error 3: no key",
-         "# header\nundo 0\nX undo\n'' undo\n0 undo\nctrl undo\n16777216 undo\n'\xFF' undo\n",
+         "# header\nundo 0\nX undo\n'' undo\n0 undo\nctrl undo\n16777216 undo\n'\xFF' undo\n"
+         "key 0 undo\n"s +
+             "'\0' undo\nkey '\0x' undo\n"s,
          {{Error::keyNotSpecified, 2},
           {Error::keyNotSpecified, 3},
           {Error::keyNotSpecified, 4},
           {Error::keyNotSpecified, 5},
           {Error::keyNotSpecified, 6},
           {Error::keyNotSpecified, 7},
-          {Error::keyNotSpecified, 8}},
+          {Error::keyNotSpecified, 8},
+          {Error::keyNotSpecified, 9},
+          {Error::keyNotSpecified, 10},
+          {Error::keyNotSpecified, 11}},
          {}},
         {"error 4: several characters, the first is used",
          "'ab' undo\n'\xF0\x9F\x98\x80' redo\n",
@@ -199,6 +206,51 @@ const std::vector<ParseCase>& parseCases() {
         {"a tab inside a line is not a blank", "F5\tredo\n", {{Error::invalidCommand, 1}}, {}},
     };
     return cases;
+}
+
+// Every character a quote can hold, with and without the "key" modifier: whatever binding the
+// reader makes of it is written back to a line that reads as the same binding.
+TEST(KeyFile, EveryQuotedKeyTheReaderAcceptsIsExportedToTheSameCode) {
+    c_KeyMap map;
+    for (const std::string_view modifiers : {"", "key "}) {
+        for (char32_t ch = 0; ch <= 0xFFFF; ++ch) {
+            if (ch >= 0xD800 && ch <= 0xDFFF) {
+                continue;
+            }
+            std::string text(modifiers);
+            text += ch == '"' ? '\'' : '"';
+            AppendUtf8(text, ch);
+            text += ch == '"' ? '\'' : '"';
+            const uint32_t code = ReadKey(text).code;
+            if (code != 0) {
+                map.add(code, undo, static_cast<int16_t>(ch));
+                EXPECT_EQ(KeyCodeFromText(KeyCodeText(code)), code) << text;
+            }
+        }
+    }
+    ASSERT_GT(map.size(), 60000u);
+    RecordingHandler handler;
+    c_KeyMap imported;
+    ASSERT_TRUE(ReadKeyMapText(WriteKeyMapText(map), imported, handler));
+    EXPECT_EQ(handler.reported, Reported{});
+    EXPECT_EQ(entries(imported), entries(map));
+}
+
+// A file whose size says more than can be read ends the import instead of reading no line
+// forever.
+TEST(KeyFileReader, EndsOnAFileThatReportsMoreThanItHolds) {
+    class c_OverstatedFile : public c_MemoryFile {
+    public:
+        using c_MemoryFile::c_MemoryFile;
+        uint32_t Size() override { return length + 100; }
+    };
+    const std::string text = "F5 redo 1\nF6 undo\n";
+    c_OverstatedFile file(text);
+    RecordingHandler handler;
+    c_KeyMap map;
+    EXPECT_TRUE(ReadKeyMap(file, map, handler));
+    EXPECT_EQ(entries(map), (std::vector<std::pair<uint32_t, r_KeyMapping>>{
+                                {VK_F1 + 4, {redo, 1}}, {VK_F1 + 5, {undo, 0}}}));
 }
 
 TEST(KeyFileReader, ReportsErrorsWithLineNumbersAndAppliesTheRepairsOnOk) {

@@ -4,11 +4,13 @@
 #include "storage/collection_reader.h"
 #include "stream_test_files.h"
 
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,7 +44,7 @@ public:
 
 // Opens hostile input with a collection already current; the collection must stay.
 class CollectionBadInput : public testing::Test {
-protected:
+public:
     CollectionBadInput() {
         current = std::make_shared<c_TrovaskCollection>();
         held = current;
@@ -110,21 +112,68 @@ TEST_F(CollectionBadInput, BinaryFileIsRefusedWithAMessage) {
     ExpectRefused(FileRequest("noise.bin", bytes), {NOT_A_COLLECTION});
 }
 
+// Opening the file is refused with the given messages; reading it again in a child process lets
+// the peak memory grow by less than the limit.
+void ExpectRefusedWithinMemory(CollectionBadInput& test, const std::string& name,
+                               const std::string& bytes, size_t limit,
+                               const std::function<void(const std::string&)>& read) {
+    const r_OpenCollectionRequest request = test.FileRequest(name, bytes);
+    test.ExpectRefused(request, {NOT_A_COLLECTION});
+    const long growth = PeakGrowthKilobytes([&] { read(request.path); });
+    ASSERT_GE(growth, 0);
+    EXPECT_LT(static_cast<size_t>(growth) * 1024, limit + ALLOCATOR_OVERHEAD);
+}
+
 // A 200 MB file without a line break behaves like this 20 MB one: read in time proportional to
-// its size, with memory bounded by a small multiple of it, and refused as a board too large.
+// its size, with memory bounded by a small multiple of it, and refused as a text of one line.
 TEST_F(CollectionBadInput, HugeLineWithoutLineBreakIsRefusedWithinBoundedMemory) {
     constexpr size_t SIZE = (20u << 20) / VOLUME_DIVISOR;
-    const r_OpenCollectionRequest request = FileRequest("one-line.xsb", std::string(SIZE, '#'));
-    ExpectRefused(request, {"Too large trovask level 1 (lines 1 - 1)", NOT_A_COLLECTION});
+    ExpectRefusedWithinMemory(*this, "one-line.xsb", std::string(SIZE, '#'), 6 * SIZE,
+                              [](const std::string& path) {
+                                  c_DiskFile file;
+                                  file.Open(path, OPEN_READ);
+                                  c_TrovaskCollection collection;
+                                  ReadCollection(collection, file);
+                              });
+}
 
+// A file of tabs without a line end expands by a bounded amount, not eightfold.
+TEST_F(CollectionBadInput, LineOfTabsExpandsWithinBoundedMemory) {
+    constexpr size_t SIZE = (16u << 20) / VOLUME_DIVISOR;
+    ExpectRefusedWithinMemory(*this, "tabs.xsb", std::string(SIZE, '\t'), 4 * SIZE,
+                              [](const std::string& path) {
+                                  c_TrovaskCollection collection;
+                                  ReadCollectionFromFile(collection, path);
+                              });
+}
+
+// What is not a regular file is refused at once, with the message of a file that cannot be
+// opened: a FIFO would block the window forever, a device never ends.
+TEST_F(CollectionBadInput, FifoAndDeviceAreRefusedWithoutWaiting) {
+    const std::string fifo = folder.File("x.xsb");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        user.messages.clear();
+        r_OpenCollectionRequest request;
+        request.path = path;
+        ExpectRefused(request, {"Can not open file <" + path + ">"});
+    }
+}
+
+TEST_F(CollectionBadInput, FileLargerThanAnyCollectionIsRefusedUnread) {
+    const std::string path = folder.WriteFile("huge.xsb", "");
+    std::filesystem::resize_file(path, MAX_COLLECTION_FILE_BYTES + uint64_t{1});
+    r_OpenCollectionRequest request;
+    request.path = path;
+    ExpectRefused(request,
+                  {"Can not open file <" + path + ">\n" + std::string(COLLECTION_TOO_LARGE_TEXT)});
     const long growth = PeakGrowthKilobytes([&] {
-        c_DiskFile file;
-        file.Open(request.path, OPEN_READ);
         c_TrovaskCollection collection;
-        ReadCollection(collection, file);
+        EXPECT_EQ(ReadCollectionFromFile(collection, path), E_COLLECTION_FILE::tooLarge);
     });
     ASSERT_GE(growth, 0);
-    EXPECT_LT(static_cast<size_t>(growth) * 1024, 6 * SIZE + ALLOCATOR_OVERHEAD);
+    EXPECT_LT(static_cast<size_t>(growth) * 1024, (16u << 20) + ALLOCATOR_OVERHEAD);
 }
 
 TEST_F(CollectionBadInput, LevelOfThreeThousandSquaredCellsIsRefusedBySize) {

@@ -172,6 +172,7 @@ TEST_F(CollectionOpener, RefusesTextWithoutAUsableLevel) {
         {"no board", "Title: Nothing here\njust words\n", {NOT_A_COLLECTION}},
         {"binary bytes", std::string("\x00\x01\xFF\xFE#\x00\r\x89PNG", 11), {NOT_A_COLLECTION}},
         {"only a drawing", "####\n#  #\nnote\n", {NOT_A_COLLECTION}},
+        {"a single line", "#@$.#", {NOT_A_COLLECTION}},
         {"every level unusable",
          "#####\n#.$ #\n#####\n",
          {{"Invalid trovask level 1 (lines 1 - 3) no person!", E_MessageIcon::Error,
@@ -347,7 +348,8 @@ TEST(CollectionOpenerTexts, PathsAndNames) {
     };
     const r_Remembered remembered[] = {
         {"/prog/dir/", "/prog/dir/levels/a.xsb", "levels/a.xsb"},
-        {"/prog/dir", "/PROG/Dir/a.xsb", "a.xsb"},
+        {"/prog/dir", "/PROG/Dir/a.xsb", "/PROG/Dir/a.xsb"},
+        {"/opt/Drev", "/opt/drev/x.xsb", "/opt/drev/x.xsb"},
         {"/prog/dir", "/prog/directory/a.xsb", "/prog/directory/a.xsb"},
         {"/prog/dir", "/other/a.xsb", "/other/a.xsb"},
         {"", "/other/a.xsb", "/other/a.xsb"},

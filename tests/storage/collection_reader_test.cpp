@@ -36,7 +36,15 @@ TEST(CollectionReaderSplit, FindsBoardsRowsAndLineRanges) {
         {"floor rows before a keyword line are dropped",
          room + "----\n----\nTitle: x\n",
          {"1-3 5x3 [x]"}},
-        {"dropping floor rows can leave a drawing", "####\n#  #\n----\n----\nnote\n", {}},
+        {"floor rows count towards the three rows of a board",
+         "####\n#  #\n----\n----\nnote\n",
+         {"1-2 4x2"}},
+        {"a fragment with a floor row keeps the title after it",
+         room + "note\n####\n#  #\n----\nTitle: X\n",
+         {"1-3 5x3", "5-6 4x2 [X]"}},
+        {"a text of one line holds no level", "#@$.#", {}},
+        {"a text of one ended line holds no level", "#@$.#\r\n", {}},
+        {"a text of two lines may hold a level", "#@$.#\n\n", {"1-1 5x1"}},
         {"floor rows inside a board stay", "#####\n#@$.#\n-----\n#.$ #\n#####\n", {"1-5 5x5"}},
         {"an empty line ends a board", room + "\n" + other, {"1-3 5x3", "5-7 5x3"}},
         {"spaces alone end a board",
@@ -255,6 +263,8 @@ TEST(CollectionReaderEncoding, ReportsTheEncodingAndConvertsEachValue) {
         {"UTF-8 without mark", "Title: Caf\xC3\xA9\n", ENC_UNDECIDED, "Caf\xC3\xA9"},
         {"UTF-8 with mark", "\xEF\xBB\xBFTitle: Caf\xC3\xA9\n", ENC_UTF8, "Caf\xC3\xA9"},
         {"code page", "Title: Caf\xE9\n", ENC_CODEPAGE, "Caf\xC3\xA9"},
+        {"code page in a text marked UTF-8", "\xEF\xBB\xBFTitle: Caf\xE9\n", ENC_UTF8,
+         "Caf\xC3\xA9"},
         {"no-break space and a full-width colon", "Title\xEF\xBC\x9A\xC2\xA0Wide\n", ENC_UNDECIDED,
          "Wide"},
     };
@@ -282,6 +292,20 @@ TEST(CollectionReaderRecognisedText, KeepsRowsAndRecognisedKeywordLines) {
     EXPECT_EQ(Summary(again), std::vector<std::string>{"3-5 5x3 [One]"});
     EXPECT_EQ(again.title, "Set");
     EXPECT_EQ(again.author, "Me");
+}
+
+// The recognised text is what a pasted collection is stored as; read again it must hold the
+// same levels, also when only a comment line parted two boards.
+TEST(CollectionReaderRecognisedText, KeepsBoardsApartThatACommentParted) {
+    const std::string text = std::string(ROOM) + "a comment\n" + std::string(OTHER_ROOM) +
+                             "Title: Second\n" + std::string(ROOM);
+    c_TrovaskCollection collection;
+    std::string recognised;
+    ReadCollectionFromText(collection, text, &recognised);
+    EXPECT_EQ(recognised, std::string(ROOM) + "\n" + std::string(OTHER_ROOM) + "Title:Second\n" +
+                              std::string(ROOM));
+    EXPECT_EQ(SummaryOfText(recognised),
+              (std::vector<std::string>{"1-3 5x3", "5-7 5x3 [Second]", "9-11 5x3"}));
 }
 
 TEST(CollectionReaderSolutions, ReadsSolutionLinesAndContinuationsOnlyWhenWanted) {

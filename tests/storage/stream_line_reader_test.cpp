@@ -1,5 +1,6 @@
 #include "stream_test_files.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -272,6 +273,39 @@ TEST(DiskLineReaderTest, SeesWhatWasWrittenAfterReading) {
     ASSERT_TRUE(file.ReadLine(&line));
     EXPECT_EQ(line, "c");
     EXPECT_TRUE(file.AtEnd());
+}
+
+// Once the reader has met the end, lines appended through another handle are still read: a view
+// that stayed at the old end would return empty lines without moving while AtEnd stays false.
+TEST(DiskLineReaderTest, ReadsLinesAppendedThroughAnotherHandleAfterTheEnd) {
+    TempFolder folder;
+    const std::string path = folder.WriteFile("growing.txt", "a\n");
+    c_DiskFile file;
+    ASSERT_TRUE(file.Open(path, OPEN_READ));
+    std::string line;
+    ASSERT_TRUE(file.ReadNextLine(line));
+    EXPECT_EQ(line, "a");
+    EXPECT_FALSE(file.ReadNextLine(line));
+    std::ofstream(path, std::ios::binary | std::ios::app) << "b\nc";
+    ASSERT_FALSE(file.AtEnd());
+    std::vector<std::string> appended;
+    while (file.ReadNextLine(line)) {
+        appended.push_back(line);
+    }
+    EXPECT_EQ(appended, (std::vector<std::string>{"b", "c"}));
+    EXPECT_TRUE(file.AtEnd());
+}
+
+// Tabs are expanded up to a far column and count as one space past it, so that a line of tabs
+// cannot grow eightfold.
+TEST(LineReaderTabs, ExpansionIsBoundedOnLongLinesOfTabs) {
+    const std::string tabs(100'000, '\t');
+    const std::string bytes = tabs + "x\n";
+    c_MemoryFile file(bytes);
+    std::string line;
+    ASSERT_TRUE(file.ReadLine(&line, 8));
+    EXPECT_EQ(line.size(), 64u * 1024 + (tabs.size() - 8 * 1024) + 1);
+    EXPECT_EQ(line.find_first_not_of(' '), line.size() - 1);
 }
 
 TEST(DiskLineReaderTest, ReadContinuesRightAfterTheLine) {
