@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/corner_shapes.h"
+#include "core/normalised_form.h"
 #include "storage/object.h"
 
 #include <cstdint>
@@ -89,6 +90,8 @@ public:
     int32_t height = 0;
     std::vector<uint8_t> cells;
     int32_t man = 0;
+    // Computed on demand by normalised_level.h.
+    r_NormalisedForm normalised;
     int32_t remaining = 0;
     int32_t boxes = 0;
     int32_t targets = 0;
