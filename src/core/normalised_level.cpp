@@ -50,29 +50,6 @@ bool HasGrid(const c_TrovaskLevel& level) {
                static_cast<size_t>(level.width) * static_cast<size_t>(level.height);
 }
 
-// The board with a ring of walls around it, so that the fills and walks of the path search stay
-// inside.
-r_Board Framed(const r_Board& board) {
-    r_Board framed{std::vector<uint8_t>(static_cast<size_t>(board.width + 2) *
-                                            static_cast<size_t>(board.height + 2),
-                                        CELL_WALL),
-                   board.width + 2, board.height + 2};
-    for (int32_t row = 0; row < board.height; ++row) {
-        std::memcpy(&framed.cells[static_cast<size_t>((row + 1) * framed.width + 1)],
-                    &board.cells[static_cast<size_t>(row * board.width)],
-                    static_cast<size_t>(board.width));
-    }
-    return framed;
-}
-
-int32_t FramedIndex(int32_t index, int32_t width) {
-    return (index / width + 1) * (width + 2) + index % width + 1;
-}
-
-int32_t UnframedIndex(int32_t index, int32_t framedWidth) {
-    return (index / framedWidth - 1) * (framedWidth - 2) + index % framedWidth - 1;
-}
-
 // Where the men of a candidate board go by the canonical man placement, and the board with them.
 struct r_Placement {
     r_Board completed;
@@ -325,7 +302,8 @@ r_Placement c_Normaliser::PlaceMan(const r_Board& board, std::span<const int32_t
         }
         return placement;
     }
-    const r_Board framed = Framed(board);
+    // The ring of walls keeps the fill and the walk inside the board.
+    const r_Board framed = FramedBoard(board, CELL_WALL);
     std::vector<uint8_t> area = framed.cells;
     const int32_t start = FramedIndex(menCells[0], board.width);
     FloodFill(area, framed.width, start, false);

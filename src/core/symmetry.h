@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/board_grid.h"
 #include "core/move_letters.h"
 
 #include <cstdint>
@@ -20,15 +21,6 @@ inline constexpr uint8_t XFORM_TRANSPOSE = 4;      // T: columns and rows exchan
 // "\" transposes, "/" transposes against the other diagonal, "U" turns by 180 degrees, "R" and
 // "L" rotate right and left.
 inline constexpr std::string_view TRANSFORMATION_STEPS = "HVU\\LR/";
-
-// A grid of cells, row-major, with its size.
-struct r_Board {
-    std::vector<uint8_t> cells;
-    int32_t width = 0;
-    int32_t height = 0;
-
-    bool operator==(const r_Board&) const = default;
-};
 
 // The transformation a step character stands for; nothing for any other character.
 std::optional<uint8_t> TransformationOfStep(char step);

@@ -1,4 +1,5 @@
 #include "core/cell.h"
+#include "core/level_writer.h"
 #include "core/normalised_level.h"
 #include "core/packed_board.h"
 #include "core/path_search.h"
@@ -221,6 +222,35 @@ TEST(NormalisedLevel, TheFormFollowsTheBoardWhenItChanges) {
     level->BuildBoardFromRows(FIXTURES[1]);
     EXPECT_EQ(LevelHashCode(*level), IdentityOf(FIXTURES[1]).hash);
     EXPECT_NE(LevelHashCode(*level), first);
+}
+
+} // namespace
+
+namespace {
+
+// Inside a ring of walls the canonical board is a level of its own, and the same one.
+TEST(NormalisedLevelText, TheCanonicalBoardInARingOfWallsReadsBackAsTheSameLevel) {
+    for (const Rows& rows : FIXTURES) {
+        auto level = BuiltLevel(rows);
+        c_StringFile out;
+        level->WriteNormalisedText(out, WRITE_HASH_SURROUND);
+        auto again = BuiltLevel(level_test::RowsOfText(out.text));
+        EXPECT_EQ(LevelHashCode(*again), LevelHashCode(*level)) << out.text;
+    }
+}
+
+TEST(NormalisedLevelText, ShowsTheCanonicalBoardOrSaysThereIsNone) {
+    // Mirrored so that the target comes first; the man goes to the first cell of his area.
+    auto level = BuiltLevel({"#####", "#@$.#", "#   #", "#####"});
+    level->title = "Short";
+    c_StringFile out;
+    level->WriteNormalisedText(out, WRITE_KEYWORDS, 3);
+    EXPECT_EQ(out.text, "+$ \r\n-  \r\n; Level 3\r\nTitle: Short\r\n");
+
+    c_SqrTrovaskLevel empty;
+    c_StringFile none;
+    empty.WriteNormalisedText(none, WRITE_KEYWORDS);
+    EXPECT_EQ(none.text, "*** Not normalized level\r\n");
 }
 
 } // namespace
