@@ -66,7 +66,7 @@ int CompareBytes(const r_Board& a, const r_Board& b) {
 class c_Normaliser {
 public:
     c_Normaliser(std::vector<uint8_t> cells, int32_t width, int32_t height)
-        : cells_(std::move(cells)), width_(width), height_(height) {}
+        : cells_(std::move(cells)), width_(width), height_(height), men_(ManCells()) {}
 
     // Fills the form; returns true when the board has a man.
     bool Run(r_NormalisedForm& form);
@@ -87,6 +87,7 @@ private:
     std::vector<uint8_t> cells_;
     int32_t width_;
     int32_t height_;
+    std::vector<int32_t> men_; // the man cells; walls never grow where a man stands
 };
 
 std::vector<int32_t> c_Normaliser::ManCells() const {
@@ -101,13 +102,18 @@ std::vector<int32_t> c_Normaliser::ManCells() const {
 
 // Every cell that no man reaches, even with the boxes taken away, becomes unreachable wall.
 void c_Normaliser::MarkUnreachable() {
-    std::vector<uint8_t> reached = cells_;
-    for (const int32_t man : ManCells()) {
-        FloodFill(reached, width_, man, true);
+    // The fill passes through boxes; its marks are taken off again right away.
+    for (const int32_t man : men_) {
+        FloodFill(cells_, width_, man, true);
     }
-    for (size_t index = 0; index < cells_.size(); ++index) {
-        if (!IsWall(cells_[index]) && (reached[index] & CELL_FILL_MARK) == 0) {
-            cells_[index] = WALL_UNREACHABLE;
+    for (uint8_t& cell : cells_) {
+        if (IsWall(cell)) {
+            continue;
+        }
+        if ((cell & CELL_FILL_MARK) == 0) {
+            cell = WALL_UNREACHABLE;
+        } else {
+            cell &= static_cast<uint8_t>(~CELL_FILL_MARK);
         }
     }
 }
@@ -153,6 +159,7 @@ bool c_Normaliser::StepOutOfDeadEnd(int32_t manCell, r_NormalisedForm& form) {
         }
         cells_[static_cast<size_t>(manCell)] &= static_cast<uint8_t>(~CELL_MAN);
         cells_[next] |= CELL_MAN;
+        std::replace(men_.begin(), men_.end(), manCell, manCell + offset);
         form.prefixWalk += MoveLetter(LETTERS_PLAIN, static_cast<E_DIRECTION>(direction), false);
         if (push && PlacesEveryBox()) {
             form.solvedByForcedSteps = SOLVED_BY_FORCED_STEPS;
@@ -166,17 +173,15 @@ bool c_Normaliser::StepOutOfDeadEnd(int32_t manCell, r_NormalisedForm& form) {
 // a wall, and so do the cells that this turns into dead ends. A man standing in one steps out
 // when he may move; those steps are forced at the start of every solution.
 void c_Normaliser::FillDeadEnds(bool manMayMove, r_NormalisedForm& form) {
-    int32_t men = 0;
     int32_t boxes = 0;
     int32_t targets = 0;
     for (const uint8_t cell : cells_) {
         if (!IsWall(cell)) {
-            men += HasMan(cell);
             boxes += HasBox(cell);
             targets += HasTarget(cell);
         }
     }
-    if (men != 1 || targets < boxes) {
+    if (men_.size() != 1 || targets < boxes) {
         return;
     }
     std::vector<int32_t> pending;
@@ -317,7 +322,7 @@ r_Placement c_Normaliser::PlaceMan(const r_Board& board, std::span<const int32_t
 }
 
 bool c_Normaliser::Run(r_NormalisedForm& form) {
-    const bool hasMan = !ManCells().empty();
+    const bool hasMan = !men_.empty();
     for (const bool manMayMove : {false, true}) {
         do {
             MarkUnreachable();
