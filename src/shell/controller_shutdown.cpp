@@ -1,4 +1,5 @@
 #include "core/move_text.h"
+#include "core/symmetry.h"
 #include "input/options.h"
 #include "shell/controller.h"
 #include "shell/setting_names.h"
@@ -33,7 +34,8 @@ void c_MainController::AutoSaveMoves() {
     if (!OptionOn(ioAutoSave) || actionState_ == ACTION_FINISH || play_.Level() == nullptr) {
         return;
     }
-    std::string moves = MoveRecord();
+    // Kept for the level as stored, whatever orientation it is shown in.
+    std::string moves = TransformMovesBack(MoveRecord(), ShownOrientation());
     PlainMoves(moves);
     if (!moves.empty()) {
         store_.writeString(SETTING_AUTOSAVED, moves);
