@@ -7,7 +7,6 @@
 #include "core/symmetry.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <optional>
 
