@@ -441,6 +441,14 @@ const std::string& LevelHashCode(c_TrovaskLevel& level) {
     return level.hashCode;
 }
 
+int32_t NormalisedBoxCount(c_TrovaskLevel& level) {
+    const std::optional<r_Board> board = UnpackBoard(NormalisedForm(level).packedBoard);
+    if (!board) {
+        return -1;
+    }
+    return static_cast<int32_t>(std::count_if(board->cells.begin(), board->cells.end(), HasBox));
+}
+
 int32_t MapCellToNormalised(c_TrovaskLevel& level, int32_t cell) {
     const r_NormalisedForm& form = NormalisedForm(level);
     if (form.packedBoard.empty() || form.sourceWidth <= 0) {
