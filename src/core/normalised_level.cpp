@@ -239,17 +239,24 @@ bool c_Normaliser::FreezeStuckBoxes() {
                 candidate[static_cast<size_t>(cell)] = 1;
             }
         }
-        for (bool released = true; released;) {
-            released = false;
-            std::erase_if(stuck, [&](int32_t cell) {
-                if (!FreeOnAxis(cell, 1, candidate) && !FreeOnAxis(cell, width_, candidate)) {
-                    return false;
-                }
-                candidate[static_cast<size_t>(cell)] = 0;
-                released = true;
-                return true;
-            });
+        // A release can free the neighbours only; they are looked at again, so that a long
+        // chain of releases costs no more than its length.
+        std::vector<int32_t> pending = stuck;
+        while (!pending.empty()) {
+            const int32_t cell = pending.back();
+            pending.pop_back();
+            if (candidate[static_cast<size_t>(cell)] == 0 ||
+                (!FreeOnAxis(cell, 1, candidate) && !FreeOnAxis(cell, width_, candidate))) {
+                continue;
+            }
+            candidate[static_cast<size_t>(cell)] = 0;
+            for (int32_t direction = 0; direction < DIRECTION_COUNT; ++direction) {
+                pending.push_back(cell + DirectionOffset(direction, width_));
+            }
         }
+        std::erase_if(stuck, [&candidate](int32_t cell) {
+            return candidate[static_cast<size_t>(cell)] == 0;
+        });
         if (stuck.empty()) {
             return frozeAny;
         }
