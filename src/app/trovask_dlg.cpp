@@ -1,6 +1,7 @@
 #include "app/trovask_dlg.h"
 
 #include "app/board_widget.h"
+#include "app/dialogs/transformation_dlg.h"
 #include "app/level_field.h"
 #include "app/platform/file_filters.h"
 #include "app/platform/qt_settings_backend.h"
@@ -237,14 +238,13 @@ void CTrovaskDlg::BuildToolRow() {
     playerCombo_->setMinimumContentsLength(3);
     menuButton_ = ToolButton("Menu", this);
     menuButton_->setPopupMode(QToolButton::InstantPopup);
-    transformButton_->setObjectName("transformButton");
     macroButton_->setObjectName("macroButton");
-    // Choosing a player needs the player database; transformations and macros are not built yet.
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{transformButton_, macroButton_, playerCombo_}) {
+    // Choosing a player needs the player database; macros are not built yet.
+    for (QWidget* control : std::initializer_list<QWidget*>{macroButton_, playerCombo_}) {
         ShowNotAvailable(*control);
     }
     levelField_->setObjectName("levelField");
+    transformButton_->setObjectName("transformButton");
     instantMoveButton_->setObjectName("instantMoveButton");
     collectionCombo_->setObjectName("collectionCombo");
     playerCombo_->setObjectName("playerCombo");
@@ -271,6 +271,10 @@ void CTrovaskDlg::BuildToolRow() {
     connect(sizeButton_, &QToolButton::clicked, this,
             [this] { Dispatch(E_COMMAND::autoResize, 0); });
     connect(collectionButton_, &QToolButton::clicked, this, [this] { OpenCollection({}); });
+    connect(transformButton_, &QToolButton::clicked, this, [this] {
+        RunTransformationDialog(*this, *controller_, [this] { Dispatch(E_COMMAND::menu, 0); });
+        ShowControllerStates();
+    });
     connect(collectionCombo_, &QComboBox::activated, this, &CTrovaskDlg::CollectionChosen);
 }
 
