@@ -228,8 +228,7 @@ bool c_DiskFile::Unlock(uint32_t offset, uint32_t length) {
 }
 
 // Open-file-description locks belong to this open file, not to the process, so two opens of one
-// file conflict even within one process. POSIX grants a descriptor opened for reading only a
-// shared lock; it still excludes every writer's lock.
+// file conflict even within one process.
 bool c_DiskFile::ChangeLock(uint32_t offset, uint32_t length, bool lock) {
     // A length of 0 would mean "up to any future end of the file" to fcntl.
     if (!BeginOperation() || length == 0) {
@@ -239,9 +238,8 @@ bool c_DiskFile::ChangeLock(uint32_t offset, uint32_t length, bool lock) {
     range.l_whence = SEEK_SET;
     range.l_start = offset;
     range.l_len = length;
-    if (!lock) {
-        range.l_type = F_UNLCK;
-    } else {
+    range.l_type = F_UNLCK;
+    if (lock) {
         const int access = ::fcntl(handle, F_GETFL);
         range.l_type = (access >= 0 && (access & O_ACCMODE) == O_RDONLY) ? F_RDLCK : F_WRLCK;
     }
@@ -249,8 +247,32 @@ bool c_DiskFile::ChangeLock(uint32_t offset, uint32_t length, bool lock) {
         RecordSystemError(errno);
         return false;
     }
+    if (range.l_type == F_RDLCK && !HoldsAlone(offset, length)) {
+        return false;
+    }
     state = STREAM_OK;
     return true;
+}
+
+// A descriptor opened for reading only can hold just a shared lock, which a second reader could
+// share. The lock is exclusive all the same when no other open file holds any lock in the range;
+// when one does, ours is given back. Two readers racing for one byte may both fail, never both
+// succeed.
+bool c_DiskFile::HoldsAlone(uint32_t offset, uint32_t length) {
+    struct flock probe {};
+    probe.l_whence = SEEK_SET;
+    probe.l_start = offset;
+    probe.l_len = length;
+    probe.l_type = F_WRLCK;
+    const bool alone = ::fcntl(handle, F_OFD_GETLK, &probe) == 0 && probe.l_type == F_UNLCK;
+    if (!alone) {
+        probe.l_start = offset;
+        probe.l_len = length;
+        probe.l_type = F_UNLCK;
+        ::fcntl(handle, F_OFD_SETLK, &probe);
+        RecordSystemError(EAGAIN);
+    }
+    return alone;
 }
 
 void c_DiskFile::DropReadAhead() {

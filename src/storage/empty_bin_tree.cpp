@@ -1,0 +1,212 @@
+#include "storage/empty_bin_tree.h"
+
+#include "storage/little_endian.h"
+
+bool c_EmptyBinTree::ReadHeader() {
+    uint8_t slot[8];
+    if (!file_.ReadAt(headerSlot_, slot)) {
+        return false;
+    }
+    const uint32_t root = GetLe32(slot);
+    const uint32_t counter = GetLe32(slot + 4);
+    const bool changed = root != root_ || counter != changeCounter_;
+    root_ = root;
+    changeCounter_ = counter;
+    return changed;
+}
+
+bool c_EmptyBinTree::WriteHeaderSlot() {
+    uint8_t slot[8];
+    PutLe32(slot, root_);
+    PutLe32(slot + 4, changeCounter_);
+    return file_.WriteAt(headerSlot_, slot);
+}
+
+bool c_EmptyBinTree::LockTree() {
+    if (lockDepth_ > 0) {
+        ++lockDepth_;
+        return true;
+    }
+    if (!file_.BeginUpdate()) {
+        return false;
+    }
+    if (!file_.LockByte(lockByte_)) {
+        file_.EndUpdate();
+        return false;
+    }
+    ReadHeader();
+    lockDepth_ = 1;
+    return true;
+}
+
+void c_EmptyBinTree::UnlockTree() {
+    if (lockDepth_ == 0 || --lockDepth_ > 0) {
+        return;
+    }
+    file_.UnlockByte(lockByte_);
+    file_.EndUpdate();
+}
+
+uint32_t c_EmptyBinTree::StepLimit() {
+    return file_.Size() / 16 + 1;
+}
+
+std::optional<r_FreeLinks> c_EmptyBinTree::ReadLinks(uint32_t offset) {
+    const std::optional<r_BlockHead> head = file_.ReadBlockHead(offset);
+    uint8_t bytes[8];
+    if (!head || !file_.ReadAt(offset + head->HeadLength(), bytes)) {
+        return std::nullopt;
+    }
+    return r_FreeLinks{GetLe32(bytes), GetLe32(bytes + 4)};
+}
+
+bool c_EmptyBinTree::WriteLinks(uint32_t offset, const r_FreeLinks& links) {
+    const std::optional<r_BlockHead> head = file_.ReadBlockHead(offset);
+    uint8_t bytes[8];
+    PutLe32(bytes, links.left);
+    PutLe32(bytes + 4, links.right);
+    return head && file_.WriteAt(offset + head->HeadLength(), bytes);
+}
+
+std::optional<c_EmptyBinTree::r_FreeNode> c_EmptyBinTree::LoadFreeNode(uint32_t offset) {
+    const std::optional<r_BlockHead> head = file_.ReadBlockHead(offset);
+    if (!head || head->type != BLOCK_FREE) {
+        return std::nullopt;
+    }
+    const std::optional<r_FreeLinks> links = ReadLinks(offset);
+    if (!links) {
+        return std::nullopt;
+    }
+    return r_FreeNode{*head, *links};
+}
+
+bool c_EmptyBinTree::FreeBlock(uint32_t offset) {
+    if (!LockTree()) {
+        return false;
+    }
+    const std::optional<r_BlockHead> head = file_.ReadBlockHead(offset);
+    const bool freed = head && head->type != BLOCK_FREE &&
+                       file_.RetypeBlock(offset, *head, BLOCK_FREE) &&
+                       WriteLinks(offset, r_FreeLinks{}) && HangIn(offset, head->Capacity());
+    if (freed) {
+        ++changeCounter_;
+    }
+    if (!freed || !WriteHeaderSlot()) {
+        file_.FailUpdate();
+    }
+    UnlockTree();
+    return freed;
+}
+
+// Smaller blocks go right, the others left, the new block hangs at the first empty link.
+bool c_EmptyBinTree::HangIn(uint32_t offset, uint32_t capacity) {
+    if (root_ == 0) {
+        root_ = offset;
+        return true;
+    }
+    uint32_t current = root_;
+    for (uint32_t steps = StepLimit(); steps > 0; --steps) {
+        const std::optional<r_FreeNode> node = LoadFreeNode(current);
+        if (!node || current == offset) {
+            return false;
+        }
+        const bool right = node->head.Capacity() < capacity;
+        const uint32_t next = right ? node->links.right : node->links.left;
+        if (next == 0) {
+            return SetChild(current, !right, offset);
+        }
+        current = next;
+    }
+    return false;
+}
+
+bool c_EmptyBinTree::SetChild(uint32_t parent, bool left, uint32_t child) {
+    if (parent == 0) {
+        root_ = child;
+        return true;
+    }
+    std::optional<r_FreeLinks> links = ReadLinks(parent);
+    if (!links) {
+        return false;
+    }
+    (left ? links->left : links->right) = child;
+    return WriteLinks(parent, *links);
+}
+
+uint32_t c_EmptyBinTree::TakeBlock(uint32_t dataLength) {
+    const std::optional<r_BlockHead> wanted = BlockFor(BLOCK_FREE, dataLength);
+    if (!wanted || !LockTree()) {
+        return 0;
+    }
+    uint32_t parent = 0;
+    bool leftOfParent = false;
+    uint32_t found = FindExactFit(*wanted, parent, leftOfParent);
+    if (found != 0) {
+        ++changeCounter_;
+        if (!Unlink(found, parent, leftOfParent) || !WriteLinks(found, r_FreeLinks{}) ||
+            !WriteHeaderSlot()) {
+            file_.FailUpdate();
+            found = 0;
+        }
+    }
+    UnlockTree();
+    return found;
+}
+
+// The last node of the exact size on the walk wins: it has at most one child of the same size.
+uint32_t c_EmptyBinTree::FindExactFit(const r_BlockHead& wanted, uint32_t& parent,
+                                      bool& leftOfParent) {
+    uint32_t found = 0;
+    uint32_t current = root_;
+    uint32_t currentParent = 0;
+    bool currentLeft = false;
+    for (uint32_t steps = StepLimit(); current != 0; --steps) {
+        const std::optional<r_FreeNode> node = steps > 0 ? LoadFreeNode(current) : std::nullopt;
+        if (!node) {
+            return 0;
+        }
+        const bool right = node->head.Capacity() < wanted.Capacity();
+        if (!right && node->head.size == wanted.size && node->head.large == wanted.large) {
+            found = current;
+            parent = currentParent;
+            leftOfParent = currentLeft;
+        }
+        currentParent = current;
+        currentLeft = !right;
+        current = right ? node->links.right : node->links.left;
+    }
+    return found;
+}
+
+// A node with one child is replaced by it; one with two by the largest node of its left subtree.
+bool c_EmptyBinTree::Unlink(uint32_t offset, uint32_t parent, bool leftOfParent) {
+    const std::optional<r_FreeLinks> links = ReadLinks(offset);
+    if (!links) {
+        return false;
+    }
+    if (links->left == 0 || links->right == 0) {
+        return SetChild(parent, leftOfParent, links->left != 0 ? links->left : links->right);
+    }
+    uint32_t largestParent = offset;
+    uint32_t largest = links->left;
+    std::optional<r_FreeLinks> largestLinks = ReadLinks(largest);
+    for (uint32_t steps = StepLimit(); largestLinks && largestLinks->right != 0; --steps) {
+        if (steps == 0) {
+            return false;
+        }
+        largestParent = largest;
+        largest = largestLinks->right;
+        largestLinks = ReadLinks(largest);
+    }
+    if (!largestLinks) {
+        return false;
+    }
+    if (largestParent != offset) {
+        if (!SetChild(largestParent, false, largestLinks->left)) {
+            return false;
+        }
+        largestLinks->left = links->left;
+    }
+    largestLinks->right = links->right;
+    return WriteLinks(largest, *largestLinks) && SetChild(parent, leftOfParent, largest);
+}
