@@ -3,7 +3,7 @@
 # Quick when everything is present: apt-get runs only for missing packages.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config ccache libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
+packages=(cmake ninja-build g++ pkg-config ccache libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libpng-dev
           qt6-base-dev fonts-dejavu-core)
 
 missing=()

@@ -1,5 +1,7 @@
 #include "storage/block_file.h"
 
+#include "storage/positional_io.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -61,9 +63,7 @@ bool c_BlockFile::RecoverUnfinishedUpdate() {
 }
 
 bool c_BlockFile::ReadAt(uint32_t offset, std::span<uint8_t> bytes) {
-    const auto length = static_cast<uint32_t>(bytes.size());
-    return file_.Seek(offset) == offset && file_.state == STREAM_OK &&
-           file_.Read(bytes.data(), length) == length;
+    return ::ReadAt(file_, offset, bytes) == bytes.size();
 }
 
 bool c_BlockFile::WriteAt(uint32_t offset, std::span<const uint8_t> bytes) {
@@ -72,8 +72,7 @@ bool c_BlockFile::WriteAt(uint32_t offset, std::span<const uint8_t> bytes) {
         FailUpdate();
         return false;
     }
-    const bool written = file_.Seek(offset) == offset && file_.state == STREAM_OK &&
-                         file_.Write(bytes.data(), length) == length;
+    const bool written = ::WriteAt(file_, offset, bytes);
     if (!written && updateDepth_ > 0) {
         FailUpdate();
     }
@@ -141,10 +140,7 @@ std::optional<r_BlockRecord> c_BlockFile::ReadRecord(uint32_t offset) {
         return std::nullopt;
     }
     std::vector<uint8_t> block(kFirstRead);
-    if (file_.Seek(offset) != offset || file_.state != STREAM_OK) {
-        return std::nullopt;
-    }
-    block.resize(file_.Read(block.data(), kFirstRead));
+    block.resize(::ReadAt(file_, offset, block));
     const std::optional<r_BlockHead> head = DecodeBlockHead(block);
     if (!head) {
         return std::nullopt;
@@ -161,11 +157,12 @@ std::optional<r_BlockRecord> c_BlockFile::ReadRecord(uint32_t offset) {
             return std::nullopt;
         }
     }
-    const std::optional<std::span<const uint8_t>> data = CheckedBlockData(*head, block);
-    if (!data) {
+    if (!BlockIsIntact(*head, block)) {
         return std::nullopt;
     }
-    return r_BlockRecord{head->type, std::vector<uint8_t>(data->begin(), data->end())};
+    block.erase(block.begin(), block.begin() + head->HeadLength());
+    block.resize(head->Capacity());
+    return r_BlockRecord{head->type, std::move(block)};
 }
 
 std::optional<r_BlockHead> c_BlockFile::ReadBlockHead(uint32_t offset) {

@@ -104,14 +104,10 @@ std::vector<uint8_t> EncodeBlock(const r_BlockHead& head, std::span<const uint8_
     return block;
 }
 
-std::optional<std::span<const uint8_t>> CheckedBlockData(const r_BlockHead& head,
-                                                         std::span<const uint8_t> block) {
+bool BlockIsIntact(const r_BlockHead& head, std::span<const uint8_t> block) {
     if (block.size() != head.size || !TailMatches(head, block)) {
-        return std::nullopt;
+        return false;
     }
     const std::span<const uint8_t> payload = block.subspan(head.HeadLength(), head.Capacity());
-    if (RotateAddChecksum(payload) != GetLe32(block.data() + head.ChecksumOffset())) {
-        return std::nullopt;
-    }
-    return payload;
+    return RotateAddChecksum(payload) == GetLe32(block.data() + head.ChecksumOffset());
 }

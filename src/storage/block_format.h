@@ -49,7 +49,5 @@ void EncodeBlockTail(const r_BlockHead& head, uint8_t* out);
 // The whole block: head, data and padding, checksum, tail.
 std::vector<uint8_t> EncodeBlock(const r_BlockHead& head, std::span<const uint8_t> data);
 
-// The data of a whole block read from the file (capacity bytes, padding included) when head,
-// tail and checksum are right.
-std::optional<std::span<const uint8_t>> CheckedBlockData(const r_BlockHead& head,
-                                                         std::span<const uint8_t> block);
+// True when a whole block read from the file has the size, tail and checksum its head announces.
+bool BlockIsIntact(const r_BlockHead& head, std::span<const uint8_t> block);

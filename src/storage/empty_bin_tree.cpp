@@ -98,24 +98,31 @@ bool c_EmptyBinTree::FreeBlock(uint32_t offset) {
     return freed;
 }
 
-// Smaller blocks go right, the others left, the new block hangs at the first empty link.
+// Smaller blocks go right, the others left. A block whose size is in the tree already takes the
+// place of the first block of that size, which becomes its left child: blocks of one size then
+// form a chain that is entered at its top, so that freeing and taking stay as quick with
+// thousands of equal blocks as with a few.
 bool c_EmptyBinTree::HangIn(uint32_t offset, uint32_t capacity) {
-    if (root_ == 0) {
-        root_ = offset;
-        return true;
-    }
+    uint32_t parent = 0;
+    bool left = false;
     uint32_t current = root_;
     for (uint32_t steps = StepLimit(); steps > 0; --steps) {
+        if (current == 0) {
+            return SetChild(parent, left, offset);
+        }
         const std::optional<r_FreeNode> node = LoadFreeNode(current);
         if (!node || current == offset) {
             return false;
         }
-        const bool right = node->head.Capacity() < capacity;
-        const uint32_t next = right ? node->links.right : node->links.left;
-        if (next == 0) {
-            return SetChild(current, !right, offset);
+        if (node->head.Capacity() == capacity) {
+            return WriteLinks(offset, r_FreeLinks{current, node->links.right}) &&
+                   WriteLinks(current, r_FreeLinks{node->links.left, 0}) &&
+                   SetChild(parent, left, offset);
         }
-        current = next;
+        const bool right = node->head.Capacity() < capacity;
+        parent = current;
+        left = !right;
+        current = right ? node->links.right : node->links.left;
     }
     return false;
 }
@@ -153,29 +160,26 @@ uint32_t c_EmptyBinTree::TakeBlock(uint32_t dataLength) {
     return found;
 }
 
-// The last node of the exact size on the walk wins: it has at most one child of the same size.
+// The first node of the exact size on the walk: the top of the chain of its size.
 uint32_t c_EmptyBinTree::FindExactFit(const r_BlockHead& wanted, uint32_t& parent,
                                       bool& leftOfParent) {
-    uint32_t found = 0;
     uint32_t current = root_;
-    uint32_t currentParent = 0;
-    bool currentLeft = false;
-    for (uint32_t steps = StepLimit(); current != 0; --steps) {
-        const std::optional<r_FreeNode> node = steps > 0 ? LoadFreeNode(current) : std::nullopt;
+    parent = 0;
+    leftOfParent = false;
+    for (uint32_t steps = StepLimit(); current != 0 && steps > 0; --steps) {
+        const std::optional<r_FreeNode> node = LoadFreeNode(current);
         if (!node) {
             return 0;
         }
-        const bool right = node->head.Capacity() < wanted.Capacity();
-        if (!right && node->head.size == wanted.size && node->head.large == wanted.large) {
-            found = current;
-            parent = currentParent;
-            leftOfParent = currentLeft;
+        if (node->head.size == wanted.size && node->head.large == wanted.large) {
+            return current;
         }
-        currentParent = current;
-        currentLeft = !right;
+        const bool right = node->head.Capacity() < wanted.Capacity();
+        parent = current;
+        leftOfParent = !right;
         current = right ? node->links.right : node->links.left;
     }
-    return found;
+    return 0;
 }
 
 // A node with one child is replaced by it; one with two by the largest node of its left subtree.

@@ -78,7 +78,8 @@ size_t c_FileBTree::Capacity(const r_BTreeNode& node) const {
 
 uint32_t c_FileBTree::NodeSize(const r_BTreeNode& node) const {
     const auto capacity = static_cast<uint32_t>(Capacity(node));
-    return static_cast<uint32_t>(kNodeHeadSize) + capacity * 8 + (node.leaf ? 0 : (capacity + 1) * 4);
+    return static_cast<uint32_t>(kNodeHeadSize) + capacity * 8 +
+           (node.leaf ? 0 : (capacity + 1) * 4);
 }
 
 r_BTreeNode c_FileBTree::NewInnerNode() const {
@@ -144,6 +145,10 @@ std::optional<r_BTreeNode> c_FileBTree::LoadNode(uint32_t offset) {
     const uint8_t* keys = bytes + kNodeHeadSize;
     const uint8_t* values = keys + capacity * 4;
     const uint8_t* children = values + capacity * 4;
+    // Room for one more entry, which an insertion adds before it splits the node.
+    node.keys.reserve(capacity + 1);
+    node.values.reserve(capacity + 1);
+    node.children.reserve(node.leaf ? 0 : capacity + 2);
     for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
         node.keys.push_back(GetLe32(keys + i * 4));
         node.values.push_back(GetLe32(values + i * 4));
@@ -456,8 +461,7 @@ bool c_FileBTree::Rebalance(t_BTreePath& path) {
 bool c_FileBTree::MoveFromSibling(r_BTreeNode& node, r_BTreeNode& sibling, r_BTreeNode& parent,
                                   size_t separator, bool siblingIsLeft) {
     const size_t half = Capacity(sibling) / 2;
-    const size_t moved =
-        std::min((sibling.Count() - half + 1) / 2, Capacity(node) - node.Count());
+    const size_t moved = std::min((sibling.Count() - half + 1) / 2, Capacity(node) - node.Count());
     for (size_t i = 0; i < moved; ++i) {
         if (siblingIsLeft) {
             InsertItem(node.keys, 0, parent.keys[separator]);
@@ -504,8 +508,7 @@ bool c_FileBTree::MergeWithSibling(r_BTreeNode& node, r_BTreeNode& sibling, r_BT
         node.values.push_back(parent.values[separator]);
         node.keys.insert(node.keys.end(), sibling.keys.begin(), sibling.keys.end());
         node.values.insert(node.values.end(), sibling.values.begin(), sibling.values.end());
-        node.children.insert(node.children.end(), sibling.children.begin(),
-                             sibling.children.end());
+        node.children.insert(node.children.end(), sibling.children.begin(), sibling.children.end());
     }
     EraseItem(parent.keys, separator);
     EraseItem(parent.values, separator);

@@ -1,6 +1,7 @@
 #include "storage/rollback_journal.h"
 
 #include "storage/little_endian.h"
+#include "storage/positional_io.h"
 #include "storage/rotate_add_checksum.h"
 
 #include <array>
@@ -25,18 +26,9 @@ uint32_t EntryChecksum(uint32_t updateNumber, const uint8_t* head,
     return RotateAddChecksum(original, sum);
 }
 
-bool WriteAt(c_DiskFile& file, uint32_t offset, std::span<const uint8_t> bytes) {
-    const auto size = static_cast<uint32_t>(bytes.size());
-    return file.Seek(offset) == offset && file.state == STREAM_OK &&
-           file.Write(bytes.data(), size) == size;
-}
-
 std::vector<uint8_t> ReadAll(c_DiskFile& file) {
     std::vector<uint8_t> bytes(file.Size());
-    if (file.Seek(0) != 0 || file.Read(bytes.data(), static_cast<uint32_t>(bytes.size())) !=
-                                 bytes.size()) {
-        bytes.clear();
-    }
+    bytes.resize(ReadAt(file, 0, bytes));
     return bytes;
 }
 
@@ -73,14 +65,13 @@ bool c_RollbackJournal::Open(const std::string& storePath, bool writable) {
     std::random_device random;
     updateNumber_ = random();
     end_ = 0;
-    return file_.Open(PathFor(storePath), writable ? OPEN_ALWAYS | OPEN_READ_WRITE
-                                                   : OPEN_EXISTING | OPEN_READ);
+    return file_.Open(PathFor(storePath),
+                      writable ? OPEN_ALWAYS | OPEN_READ_WRITE : OPEN_EXISTING | OPEN_READ);
 }
 
 bool c_RollbackJournal::IsPending() {
     uint8_t header[kHeaderSize];
-    return file_.IsOpen() && file_.Seek(0) == 0 && file_.Read(header, kHeaderSize) == kHeaderSize &&
-           HeaderIsValid(header);
+    return ReadAt(file_, 0, header) == kHeaderSize && HeaderIsValid(header);
 }
 
 // Entries are put back last first: when a range was saved twice, the first copy holds the bytes

@@ -90,9 +90,8 @@ int c_StrOptionsBTree::DropText(uint32_t key) {
 std::optional<uint32_t> c_StrOptionsBTree::MakeValue(std::span<const uint8_t> data) {
     std::vector<uint8_t> text(data.begin(), data.end());
     text.push_back(0);
-    uint32_t offset = freeSpace_ != nullptr
-                          ? freeSpace_->TakeBlock(static_cast<uint32_t>(text.size()))
-                          : 0;
+    uint32_t offset =
+        freeSpace_ != nullptr ? freeSpace_->TakeBlock(static_cast<uint32_t>(text.size())) : 0;
     if (offset == 0) {
         offset = file_.Size();
     }

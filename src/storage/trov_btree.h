@@ -25,8 +25,7 @@ public:
     static constexpr uint32_t kListHeadLength = 24;
 
     // Rotate-add checksum of the packed board, started from height × 65536 + width.
-    static uint32_t BoardChecksum(std::span<const uint8_t> packed, uint32_t width,
-                                  uint32_t height);
+    static uint32_t BoardChecksum(std::span<const uint8_t> packed, uint32_t width, uint32_t height);
 
     static std::vector<uint8_t> EncodeLevelRecord(uint32_t stamp, std::span<const uint8_t> board);
     static std::optional<r_LevelRecord> DecodeLevelRecord(std::span<const uint8_t> data);

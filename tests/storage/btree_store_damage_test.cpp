@@ -49,7 +49,8 @@ void ExerciseDamagedStore(const std::string& path) {
     expectFailureChangesNothing("insert", [&] { return store.values.AddValue(250, 99999); });
     expectFailureChangesNothing("remove", [&] { return store.values.RemoveValue(4, 4); });
     for (uint32_t i = 1; i < 400; i += 3) {
-        expectFailureChangesNothing("removal", [&] { return store.values.RemoveValue(i % 500, i); });
+        expectFailureChangesNothing("removal",
+                                    [&] { return store.values.RemoveValue(i % 500, i); });
     }
     expectFailureChangesNothing("option", [&] { return store.ints.WriteInt(7, 70); });
     expectFailureChangesNothing("text", [&] { return store.strings.WriteString(8, "eight"); });

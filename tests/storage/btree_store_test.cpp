@@ -124,7 +124,8 @@ TEST_F(BTreeStoreTest, EqualKeysKeepEveryValueInTheirOrder) {
     c_FileBTree plain(store.file, &store.freeSpace, kIntSlot, kIntLock);
     const std::array<uint8_t, 4> data = ValueData(1);
     EXPECT_EQ(plain.Insert(9, data), 0);
-    EXPECT_EQ(plain.Insert(9, ValueData(2)), 1) << "without a tie-break every entry of a key is one";
+    EXPECT_EQ(plain.Insert(9, ValueData(2)), 1)
+        << "without a tie-break every entry of a key is one";
 }
 
 // Random inserts and removals against a model, with equal keys, across thousands of entries.

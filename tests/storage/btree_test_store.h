@@ -34,8 +34,12 @@ class c_ValueTree : public c_FileBTree {
 public:
     using c_FileBTree::c_FileBTree;
 
-    int AddValue(uint32_t key, uint32_t value) { return c_FileBTree::Insert(key, ValueData(value)); }
-    int RemoveValue(uint32_t key, uint32_t value) { return c_FileBTree::Remove(key, ValueData(value)); }
+    int AddValue(uint32_t key, uint32_t value) {
+        return c_FileBTree::Insert(key, ValueData(value));
+    }
+    int RemoveValue(uint32_t key, uint32_t value) {
+        return c_FileBTree::Remove(key, ValueData(value));
+    }
     int HasValue(uint32_t key, uint32_t value) { return c_FileBTree::Find(key, ValueData(value)); }
 
 protected:
@@ -115,8 +119,8 @@ inline void CheckTree(c_FileBTree& tree, bool uniqueKeys, bool valuesAreRecords,
         walk(walk, tree.Root(), 0);
     }
     for (size_t i = 1; i < entries.size(); ++i) {
-        const bool ordered = uniqueKeys ? entries[i - 1].first < entries[i].first
-                                        : entries[i - 1] < entries[i];
+        const bool ordered =
+            uniqueKeys ? entries[i - 1].first < entries[i].first : entries[i - 1] < entries[i];
         if (!ordered) {
             check.problems.push_back("entries out of order at " + std::to_string(i));
         }
