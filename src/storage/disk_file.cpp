@@ -243,36 +243,37 @@ bool c_DiskFile::ChangeLock(uint32_t offset, uint32_t length, bool lock) {
         const int access = ::fcntl(handle, F_GETFL);
         range.l_type = (access >= 0 && (access & O_ACCMODE) == O_RDONLY) ? F_RDLCK : F_WRLCK;
     }
+    // A descriptor opened for reading only can hold just a shared lock, which a second reader
+    // could share. It is exclusive all the same because no reader takes it while another open
+    // file holds a lock in the range, and a reader that finds another one beside it after taking
+    // it gives it back: two readers racing for a byte may both fail, never both succeed. A reader
+    // that holds the byte already never finds another one, as newcomers stay away.
+    const bool shared = range.l_type == F_RDLCK;
+    if (shared && OtherHoldsLock(offset, length)) {
+        RecordSystemError(EAGAIN);
+        return false;
+    }
     if (::fcntl(handle, F_OFD_SETLK, &range) != 0) {
         RecordSystemError(errno);
         return false;
     }
-    if (range.l_type == F_RDLCK && !HoldsAlone(offset, length)) {
+    if (shared && OtherHoldsLock(offset, length)) {
+        range.l_type = F_UNLCK;
+        ::fcntl(handle, F_OFD_SETLK, &range);
+        RecordSystemError(EAGAIN);
         return false;
     }
     state = STREAM_OK;
     return true;
 }
 
-// A descriptor opened for reading only can hold just a shared lock, which a second reader could
-// share. The lock is exclusive all the same when no other open file holds any lock in the range;
-// when one does, ours is given back. Two readers racing for one byte may both fail, never both
-// succeed.
-bool c_DiskFile::HoldsAlone(uint32_t offset, uint32_t length) {
+bool c_DiskFile::OtherHoldsLock(uint32_t offset, uint32_t length) {
     struct flock probe {};
     probe.l_whence = SEEK_SET;
     probe.l_start = offset;
     probe.l_len = length;
     probe.l_type = F_WRLCK;
-    const bool alone = ::fcntl(handle, F_OFD_GETLK, &probe) == 0 && probe.l_type == F_UNLCK;
-    if (!alone) {
-        probe.l_start = offset;
-        probe.l_len = length;
-        probe.l_type = F_UNLCK;
-        ::fcntl(handle, F_OFD_SETLK, &probe);
-        RecordSystemError(EAGAIN);
-    }
-    return alone;
+    return ::fcntl(handle, F_OFD_GETLK, &probe) != 0 || probe.l_type != F_UNLCK;
 }
 
 void c_DiskFile::DropReadAhead() {

@@ -156,7 +156,7 @@ private:
     bool BeginOperation();
     void RecordSystemError(int error);
     bool ChangeLock(uint32_t offset, uint32_t length, bool lock);
-    bool HoldsAlone(uint32_t offset, uint32_t length);
+    bool OtherHoldsLock(uint32_t offset, uint32_t length);
     bool FillReadAhead(uint32_t wanted);
     void DropReadAhead();
 

@@ -305,6 +305,8 @@ TEST(DiskFileTest, ReadOnlyLocksExcludeEachOther) {
     EXPECT_TRUE(first.Lock(1, 1));
     EXPECT_TRUE(first.Lock(1, 1)) << "taken again through the same open file";
     EXPECT_FALSE(second.Lock(1, 1));
+    EXPECT_TRUE(first.Lock(1, 1)) << "the refused reader took nothing from the holder";
+    EXPECT_FALSE(second.Lock(1, 1));
     EXPECT_FALSE(second.Lock(0, 4)) << "a range that covers the locked byte";
     EXPECT_TRUE(second.Lock(2, 1));
     EXPECT_TRUE(first.Unlock(1, 1));
