@@ -62,6 +62,18 @@ bool c_BlockFile::RecoverUnfinishedUpdate() {
     return whole;
 }
 
+bool c_BlockFile::MayReadAgain() {
+    if (updateDepth_ > 0) {
+        return false;
+    }
+    if (!LockByte(kUpdateLockByte)) {
+        return true;
+    }
+    const bool undone = journal_.IsPending() && journal_.RollBack(file_);
+    UnlockByte(kUpdateLockByte);
+    return undone;
+}
+
 bool c_BlockFile::ReadAt(uint32_t offset, std::span<uint8_t> bytes) {
     return ::ReadAt(file_, offset, bytes) == bytes.size();
 }

@@ -53,6 +53,11 @@ public:
     void FailUpdate() { updateFailed_ = true; }
     bool UpdateFailed() const { return updateFailed_; }
 
+    // After a read found a damaged block: true when reading again is worth it, because another
+    // open file is in the middle of an update or a killed writer's unfinished update has just
+    // been undone.
+    bool MayReadAgain();
+
     // The record of the block at offset when head, tail and checksum are right.
     std::optional<r_BlockRecord> ReadRecord(uint32_t offset);
     // The head of the block at offset when its tail matches and it lies inside the file.

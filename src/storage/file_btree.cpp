@@ -3,6 +3,7 @@
 #include "storage/little_endian.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -184,9 +185,13 @@ c_FileBTree::E_SEARCH c_FileBTree::Search(uint32_t key, std::span<const uint8_t>
     for (int depth = 0; offset != 0; ++depth) {
         std::optional<r_BTreeNode> node = depth < kMaxDepth ? LoadNode(offset) : std::nullopt;
         if (!node) {
-            // A block half rewritten by another copy reads as damaged until the header moves on.
+            // A block half rewritten by another copy reads as damaged until its update is done.
             const bool moved = ReadHeader() && changeCounter_ != counterAtStart;
-            return moved ? E_SEARCH::Restart : E_SEARCH::Error;
+            if (moved || file_.MayReadAgain()) {
+                std::this_thread::yield();
+                return E_SEARCH::Restart;
+            }
+            return E_SEARCH::Error;
         }
         if (node->stamp > changeCounter_) {
             if (ReadHeader() && changeCounter_ < node->stamp) {

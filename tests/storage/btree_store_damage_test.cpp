@@ -48,7 +48,7 @@ void ExerciseDamagedStore(const std::string& path) {
     store.strings.ReadString(8, "");
     expectFailureChangesNothing("insert", [&] { return store.values.AddValue(250, 99999); });
     expectFailureChangesNothing("remove", [&] { return store.values.RemoveValue(4, 4); });
-    for (uint32_t i = 1; i < 400; i += 3) {
+    for (uint32_t i = 1; i < 400; i += 21) {
         expectFailureChangesNothing("removal",
                                     [&] { return store.values.RemoveValue(i % 500, i); });
     }

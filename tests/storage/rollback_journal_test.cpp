@@ -78,3 +78,24 @@ TEST_F(RollbackJournalTest, ATornEntryAtTheEndOfTheJournalIsIgnored) {
 }
 
 } // namespace
+
+namespace {
+
+// A copy that had the file open before another one was killed in the middle of an update finds
+// a half-written node; it undoes the unfinished update and reads on.
+TEST_F(RollbackJournalTest, AReaderUndoesTheUpdateOfAKilledWriter) {
+    StoreHandles reader;
+    ASSERT_TRUE(reader.Open(path));
+    {
+        StoreHandles killed;
+        ASSERT_TRUE(killed.Open(path));
+        ASSERT_TRUE(killed.values.LockTree());
+        const uint32_t root = killed.values.Root();
+        ASSERT_TRUE(killed.file.WriteAt(root + 10, std::vector<uint8_t>(30, 0xEE)));
+        killed.file.Close();
+    }
+    EXPECT_EQ(reader.values.HasValue(20, 20), 1);
+    EXPECT_TRUE(ReadBytes(path) == committed);
+}
+
+} // namespace
