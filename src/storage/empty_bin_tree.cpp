@@ -3,48 +3,17 @@
 #include "storage/little_endian.h"
 
 bool c_EmptyBinTree::ReadHeader() {
-    uint8_t slot[8];
-    if (!file_.ReadAt(headerSlot_, slot)) {
-        return false;
-    }
-    const uint32_t root = GetLe32(slot);
-    const uint32_t counter = GetLe32(slot + 4);
-    const bool changed = root != root_ || counter != changeCounter_;
-    root_ = root;
-    changeCounter_ = counter;
-    return changed;
-}
-
-bool c_EmptyBinTree::WriteHeaderSlot() {
-    uint8_t slot[8];
-    PutLe32(slot, root_);
-    PutLe32(slot + 4, changeCounter_);
-    return file_.WriteAt(headerSlot_, slot);
+    const uint32_t root = slot_.root;
+    const uint32_t counter = slot_.changeCounter;
+    return slot_.Read() && (root != slot_.root || counter != slot_.changeCounter);
 }
 
 bool c_EmptyBinTree::LockTree() {
-    if (lockDepth_ > 0) {
-        ++lockDepth_;
-        return true;
-    }
-    if (!file_.BeginUpdate()) {
-        return false;
-    }
-    if (!file_.LockByte(lockByte_)) {
-        file_.EndUpdate();
-        return false;
-    }
-    ReadHeader();
-    lockDepth_ = 1;
-    return true;
+    return slot_.Lock();
 }
 
 void c_EmptyBinTree::UnlockTree() {
-    if (lockDepth_ == 0 || --lockDepth_ > 0) {
-        return;
-    }
-    file_.UnlockByte(lockByte_);
-    file_.EndUpdate();
+    slot_.Unlock();
 }
 
 uint32_t c_EmptyBinTree::StepLimit() {
@@ -89,9 +58,9 @@ bool c_EmptyBinTree::FreeBlock(uint32_t offset) {
                        file_.RetypeBlock(offset, *head, BLOCK_FREE) &&
                        WriteLinks(offset, r_FreeLinks{}) && HangIn(offset, head->Capacity());
     if (freed) {
-        ++changeCounter_;
+        ++slot_.changeCounter;
     }
-    if (!freed || !WriteHeaderSlot()) {
+    if (!freed || !slot_.Write()) {
         file_.FailUpdate();
     }
     UnlockTree();
@@ -105,7 +74,7 @@ bool c_EmptyBinTree::FreeBlock(uint32_t offset) {
 bool c_EmptyBinTree::HangIn(uint32_t offset, uint32_t capacity) {
     uint32_t parent = 0;
     bool left = false;
-    uint32_t current = root_;
+    uint32_t current = slot_.root;
     for (uint32_t steps = StepLimit(); steps > 0; --steps) {
         if (current == 0) {
             return SetChild(parent, left, offset);
@@ -129,7 +98,7 @@ bool c_EmptyBinTree::HangIn(uint32_t offset, uint32_t capacity) {
 
 bool c_EmptyBinTree::SetChild(uint32_t parent, bool left, uint32_t child) {
     if (parent == 0) {
-        root_ = child;
+        slot_.root = child;
         return true;
     }
     std::optional<r_FreeLinks> links = ReadLinks(parent);
@@ -149,9 +118,9 @@ uint32_t c_EmptyBinTree::TakeBlock(uint32_t dataLength) {
     bool leftOfParent = false;
     uint32_t found = FindExactFit(*wanted, parent, leftOfParent);
     if (found != 0) {
-        ++changeCounter_;
+        ++slot_.changeCounter;
         if (!Unlink(found, parent, leftOfParent) || !WriteLinks(found, r_FreeLinks{}) ||
-            !WriteHeaderSlot()) {
+            !slot_.Write()) {
             file_.FailUpdate();
             found = 0;
         }
@@ -163,7 +132,7 @@ uint32_t c_EmptyBinTree::TakeBlock(uint32_t dataLength) {
 // The first node of the exact size on the walk: the top of the chain of its size.
 uint32_t c_EmptyBinTree::FindExactFit(const r_BlockHead& wanted, uint32_t& parent,
                                       bool& leftOfParent) {
-    uint32_t current = root_;
+    uint32_t current = slot_.root;
     parent = 0;
     leftOfParent = false;
     for (uint32_t steps = StepLimit(); current != 0 && steps > 0; --steps) {

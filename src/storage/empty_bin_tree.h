@@ -2,6 +2,7 @@
 
 #include "storage/block_file.h"
 #include "storage/object.h"
+#include "storage/tree_header_slot.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,7 +19,7 @@ struct r_FreeLinks {
 class c_EmptyBinTree : public c_Object {
 public:
     c_EmptyBinTree(c_BlockFile& file, uint32_t headerSlot, uint32_t lockByte)
-        : file_(file), headerSlot_(headerSlot), lockByte_(lockByte) {}
+        : file_(file), slot_(file, headerSlot, lockByte) {}
 
     virtual bool IsOpen() const { return file_.IsOpen(); }
     // Re-reads root and change counter; true when either changed.
@@ -36,8 +37,8 @@ public:
     virtual std::optional<r_FreeLinks> ReadLinks(uint32_t offset);
     virtual bool WriteLinks(uint32_t offset, const r_FreeLinks& links);
 
-    uint32_t Root() const { return root_; }
-    uint32_t ChangeCounter() const { return changeCounter_; }
+    uint32_t Root() const { return slot_.root; }
+    uint32_t ChangeCounter() const { return slot_.changeCounter; }
 
 private:
     // A node of the tree: its head, checked to be a free block, and its links.
@@ -50,14 +51,9 @@ private:
     uint32_t FindExactFit(const r_BlockHead& wanted, uint32_t& parent, bool& leftOfParent);
     bool Unlink(uint32_t offset, uint32_t parent, bool leftOfParent);
     bool SetChild(uint32_t parent, bool left, uint32_t child);
-    bool WriteHeaderSlot();
     // A damaged tree may loop; no walk takes more steps than the file has blocks.
     uint32_t StepLimit();
 
     c_BlockFile& file_;
-    uint32_t headerSlot_;
-    uint32_t lockByte_;
-    int lockDepth_ = 0;
-    uint32_t root_ = 0;
-    uint32_t changeCounter_ = 0;
+    c_TreeHeaderSlot slot_;
 };

@@ -27,50 +27,19 @@ void InsertItem(std::vector<uint32_t>& items, size_t index, uint32_t item) {
 } // namespace
 
 bool c_FileBTree::ReadHeader() {
-    uint8_t slot[8];
-    if (!file_.ReadAt(headerSlot_, slot)) {
-        return false;
-    }
-    root_ = GetLe32(slot);
-    changeCounter_ = GetLe32(slot + 4);
-    return true;
-}
-
-bool c_FileBTree::WriteHeaderSlot() {
-    uint8_t slot[8];
-    PutLe32(slot, root_);
-    PutLe32(slot + 4, changeCounter_);
-    return file_.WriteAt(headerSlot_, slot);
+    return slot_.Read();
 }
 
 bool c_FileBTree::IsEmpty() {
-    return ReadHeader() && root_ == 0 && changeCounter_ == 0;
+    return ReadHeader() && slot_.root == 0 && slot_.changeCounter == 0;
 }
 
-// The update comes first, so that a copy of the program that is not updating holds no tree lock.
 bool c_FileBTree::LockTree() {
-    if (lockDepth_ > 0) {
-        ++lockDepth_;
-        return true;
-    }
-    if (!file_.BeginUpdate()) {
-        return false;
-    }
-    if (!file_.LockByte(lockByte_) || !ReadHeader()) {
-        file_.UnlockByte(lockByte_);
-        file_.EndUpdate();
-        return false;
-    }
-    lockDepth_ = 1;
-    return true;
+    return slot_.Lock();
 }
 
 void c_FileBTree::UnlockTree() {
-    if (lockDepth_ == 0 || --lockDepth_ > 0) {
-        return;
-    }
-    file_.UnlockByte(lockByte_);
-    file_.EndUpdate();
+    slot_.Unlock();
 }
 
 size_t c_FileBTree::Capacity(const r_BTreeNode& node) const {
@@ -180,22 +149,22 @@ int c_FileBTree::CompareAt(const r_BTreeNode& node, size_t index, uint32_t key,
 c_FileBTree::E_SEARCH c_FileBTree::Search(uint32_t key, std::span<const uint8_t> data,
                                           t_BTreePath& path) {
     path.clear();
-    const uint32_t counterAtStart = changeCounter_;
-    uint32_t offset = root_;
+    const uint32_t counterAtStart = slot_.changeCounter;
+    uint32_t offset = slot_.root;
     for (int depth = 0; offset != 0; ++depth) {
         std::optional<r_BTreeNode> node = depth < kMaxDepth ? LoadNode(offset) : std::nullopt;
         if (!node) {
             // A block half rewritten by another copy reads as damaged until its update is done.
-            const bool moved = ReadHeader() && changeCounter_ != counterAtStart;
+            const bool moved = ReadHeader() && slot_.changeCounter != counterAtStart;
             if (moved || file_.MayReadAgain()) {
                 std::this_thread::yield();
                 return E_SEARCH::Restart;
             }
             return E_SEARCH::Error;
         }
-        if (node->stamp > changeCounter_) {
-            if (ReadHeader() && changeCounter_ < node->stamp) {
-                changeCounter_ = node->stamp;
+        if (node->stamp > slot_.changeCounter) {
+            if (ReadHeader() && slot_.changeCounter < node->stamp) {
+                slot_.changeCounter = node->stamp;
             }
             return E_SEARCH::Restart;
         }
@@ -251,8 +220,11 @@ int c_FileBTree::FindValue(uint32_t key, std::span<const uint8_t> data, uint32_t
     return found;
 }
 
-// A failed step undoes the whole update, so that no change is left half made.
-int c_FileBTree::Finish(int result) {
+int c_FileBTree::UnderLock(const std::function<int()>& change) {
+    if (!LockTree()) {
+        return BTREE_BUSY;
+    }
+    int result = change();
     if (result < 0) {
         file_.FailUpdate();
     } else if (file_.UpdateFailed()) {
@@ -263,10 +235,7 @@ int c_FileBTree::Finish(int result) {
 }
 
 int c_FileBTree::Insert(uint32_t key, std::span<const uint8_t> data) {
-    if (!LockTree()) {
-        return BTREE_BUSY;
-    }
-    return Finish(InsertLocked(key, data));
+    return UnderLock([&] { return InsertLocked(key, data); });
 }
 
 int c_FileBTree::InsertLocked(uint32_t key, std::span<const uint8_t> data) {
@@ -344,7 +313,7 @@ uint32_t c_FileBTree::WriteNode(uint32_t offset, r_BTreeNode& node, bool setRoot
     if (!LockTree()) {
         return 0;
     }
-    node.stamp = ++changeCounter_;
+    node.stamp = ++slot_.changeCounter;
     const uint32_t size = NodeSize(node);
     if (offset == 0 && freeSpace_ != nullptr) {
         offset = freeSpace_->TakeBlock(size);
@@ -357,10 +326,9 @@ uint32_t c_FileBTree::WriteNode(uint32_t offset, r_BTreeNode& node, bool setRoot
     }
     node.offset = offset;
     if (setRoot) {
-        root_ = offset;
+        slot_.root = offset;
     }
-    if (offset == 0 || !file_.WriteRecord(offset, BLOCK_NODE, Serialize(node)) ||
-        !WriteHeaderSlot()) {
+    if (offset == 0 || !file_.WriteRecord(offset, BLOCK_NODE, Serialize(node)) || !slot_.Write()) {
         file_.FailUpdate();
         offset = 0;
     }
@@ -369,10 +337,7 @@ uint32_t c_FileBTree::WriteNode(uint32_t offset, r_BTreeNode& node, bool setRoot
 }
 
 int c_FileBTree::Remove(uint32_t key, std::span<const uint8_t> data) {
-    if (!LockTree()) {
-        return BTREE_BUSY;
-    }
-    return Finish(RemoveLocked(key, data));
+    return UnderLock([&] { return RemoveLocked(key, data); });
 }
 
 int c_FileBTree::RemoveLocked(uint32_t key, std::span<const uint8_t> data) {
@@ -527,10 +492,10 @@ bool c_FileBTree::FreeNode(uint32_t offset, uint32_t newRoot) {
         return false;
     }
     bool freed = freeSpace_ == nullptr || freeSpace_->FreeBlock(offset);
-    if (freed && offset == root_) {
-        root_ = newRoot;
-        ++changeCounter_;
-        freed = WriteHeaderSlot();
+    if (freed && offset == slot_.root) {
+        slot_.root = newRoot;
+        ++slot_.changeCounter;
+        freed = slot_.Write();
     }
     if (!freed) {
         file_.FailUpdate();
@@ -544,7 +509,7 @@ bool c_FileBTree::ForEach(const t_Visitor& callback, uint32_t start) {
         if (!ReadHeader()) {
             return false;
         }
-        start = root_;
+        start = slot_.root;
     }
     if (start == 0) {
         return true;

@@ -3,6 +3,7 @@
 #include "storage/block_file.h"
 #include "storage/empty_bin_tree.h"
 #include "storage/object.h"
+#include "storage/tree_header_slot.h"
 
 #include <cstdint>
 #include <functional>
@@ -47,7 +48,7 @@ public:
 
     c_FileBTree(c_BlockFile& file, c_EmptyBinTree* freeSpace, uint32_t headerSlot,
                 uint32_t lockByte, int leafCapacity = 30, int innerCapacity = 20)
-        : file_(file), freeSpace_(freeSpace), headerSlot_(headerSlot), lockByte_(lockByte),
+        : file_(file), freeSpace_(freeSpace), slot_(file, headerSlot, lockByte),
           leafCapacity_(leafCapacity), innerCapacity_(innerCapacity) {}
 
     virtual bool ReadHeader();
@@ -85,8 +86,8 @@ public:
     // True when root and change counter are both 0.
     virtual bool IsEmpty();
 
-    uint32_t Root() const { return root_; }
-    uint32_t ChangeCounter() const { return changeCounter_; }
+    uint32_t Root() const { return slot_.root; }
+    uint32_t ChangeCounter() const { return slot_.changeCounter; }
 
 protected:
     // Frees a node's block; when it was the root, newRoot takes its place.
@@ -99,6 +100,10 @@ protected:
     virtual bool SplitNode(t_BTreePath& path, size_t level);
     virtual bool Traverse(uint32_t offset, const t_Visitor& callback, int depth,
                           uint32_t& nodesLeft);
+
+    // Runs a change under the tree lock as one update: a failed step, or a step that made the
+    // update fail, undoes the whole change. BTREE_BUSY when the lock cannot be taken.
+    int UnderLock(const std::function<int()>& change);
 
     c_BlockFile& file_;
     c_EmptyBinTree* freeSpace_;
@@ -117,16 +122,10 @@ private:
                          size_t separator, bool siblingIsLeft);
     bool MergeWithSibling(r_BTreeNode& node, r_BTreeNode& sibling, r_BTreeNode& parent,
                           size_t separator, bool siblingIsLeft);
-    bool WriteHeaderSlot();
     size_t Capacity(const r_BTreeNode& node) const;
     std::vector<uint8_t> Serialize(const r_BTreeNode& node) const;
-    int Finish(int result);
 
-    uint32_t headerSlot_;
-    uint32_t lockByte_;
+    c_TreeHeaderSlot slot_;
     int leafCapacity_;
     int innerCapacity_;
-    int lockDepth_ = 0;
-    uint32_t root_ = 0;
-    uint32_t changeCounter_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "storage/little_endian.h"
 
+#include <algorithm>
+
 int32_t c_IntOptionsBTree::ReadInt(uint32_t number, int32_t defaultValue) {
     uint32_t value = 0;
     return FindValue(number, {}, value) == 1 ? static_cast<int32_t>(value) : defaultValue;
@@ -20,22 +22,15 @@ std::optional<uint32_t> c_IntOptionsBTree::MakeValue(std::span<const uint8_t> da
 
 // Removal and insertion share one update, so that a kill between them cannot lose the option.
 int c_IntOptionsBTree::ReplaceValue(uint32_t key, uint32_t value) {
-    if (!LockTree()) {
-        return BTREE_BUSY;
-    }
-    uint32_t stored = 0;
-    int result = FindValue(key, {}, stored);
-    if (result == 1 && stored == value) {
-        result = 0;
-    } else if (result >= 0) {
+    return UnderLock([&] {
+        uint32_t stored = 0;
+        const int found = FindValue(key, {}, stored);
+        if (found < 0 || (found == 1 && stored == value)) {
+            return std::min(found, 0);
+        }
+        const int removed = found == 1 ? Remove(key, {}) : 1;
         uint8_t data[4];
         PutLe32(data, value);
-        result = result == 1 ? Remove(key, {}) : 1;
-        result = result == 1 ? Insert(key, data) : result;
-    }
-    if (result < 0) {
-        file_.FailUpdate();
-    }
-    UnlockTree();
-    return result;
+        return removed == 1 ? Insert(key, data) : removed;
+    });
 }

@@ -42,19 +42,11 @@ std::string c_StrOptionsBTree::ReadString(uint32_t number, std::string_view defa
 }
 
 int c_StrOptionsBTree::WriteString(uint32_t number, std::string_view text) {
-    if (!LockTree()) {
-        return BTREE_BUSY;
-    }
     const bool ascii = IsAscii(text);
-    int result = StoreText(ascii ? number : number + kUtf8Key, text);
-    if (result >= 0) {
-        result = DropText(ascii ? number + kUtf8Key : number);
-    }
-    if (result < 0) {
-        file_.FailUpdate();
-    }
-    UnlockTree();
-    return result;
+    return UnderLock([&] {
+        const int stored = StoreText(ascii ? number : number + kUtf8Key, text);
+        return stored < 0 ? stored : DropText(ascii ? number + kUtf8Key : number);
+    });
 }
 
 // A key that holds the same text keeps it; another text is replaced, its block freed.
