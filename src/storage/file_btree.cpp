@@ -488,20 +488,15 @@ bool c_FileBTree::MergeWithSibling(r_BTreeNode& node, r_BTreeNode& sibling, r_BT
 }
 
 bool c_FileBTree::FreeNode(uint32_t offset, uint32_t newRoot) {
-    if (!LockTree()) {
-        return false;
-    }
-    bool freed = freeSpace_ == nullptr || freeSpace_->FreeBlock(offset);
-    if (freed && offset == slot_.root) {
-        slot_.root = newRoot;
-        ++slot_.changeCounter;
-        freed = slot_.Write();
-    }
-    if (!freed) {
-        file_.FailUpdate();
-    }
-    UnlockTree();
-    return freed;
+    return UnderLock([&] {
+        bool freed = freeSpace_ == nullptr || freeSpace_->FreeBlock(offset);
+        if (freed && offset == slot_.root) {
+            slot_.root = newRoot;
+            ++slot_.changeCounter;
+            freed = slot_.Write();
+        }
+        return freed ? 0 : BTREE_WRITE_ERROR;
+    }) == 0;
 }
 
 bool c_FileBTree::ForEach(const t_Visitor& callback, uint32_t start) {
