@@ -94,6 +94,9 @@ bool c_BlockFile::WriteAt(uint32_t offset, std::span<const uint8_t> bytes) {
 // Bytes past the size the store had when the update began need no copy: rolling back cuts them.
 bool c_BlockFile::SaveOriginal(uint32_t offset, uint32_t length) {
     const uint64_t end = std::min<uint64_t>(uint64_t{offset} + length, journal_.StoreSizeBefore());
+    if (!journal_.Start()) {
+        return false;
+    }
     if (offset >= end) {
         return true;
     }

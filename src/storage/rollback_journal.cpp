@@ -101,7 +101,10 @@ void c_RollbackJournal::Begin(uint32_t storeSize) {
     end_ = 0;
 }
 
-bool c_RollbackJournal::WriteHeader() {
+bool c_RollbackJournal::Start() {
+    if (end_ != 0) {
+        return true;
+    }
     uint8_t header[kHeaderSize];
     std::copy(kMagic.begin(), kMagic.end(), header);
     PutLe32(header + 4, updateNumber_);
@@ -115,7 +118,7 @@ bool c_RollbackJournal::WriteHeader() {
 }
 
 bool c_RollbackJournal::Save(uint32_t offset, std::span<const uint8_t> original) {
-    if (end_ == 0 && !WriteHeader()) {
+    if (!Start()) {
         return false;
     }
     std::vector<uint8_t> entry(kEntryHeadSize + original.size());

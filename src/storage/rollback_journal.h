@@ -31,14 +31,15 @@ public:
 
     void Begin(uint32_t storeSize);
     uint32_t StoreSizeBefore() const { return storeSize_; }
+    // Makes the update count before its first write to the store, also a write past the old end
+    // of the store, which only the recorded size can undo.
+    bool Start();
     // Saves the bytes at offset before they are overwritten.
     bool Save(uint32_t offset, std::span<const uint8_t> original);
     // Ends the update: the journal no longer counts.
     bool Finish();
 
 private:
-    bool WriteHeader();
-
     c_DiskFile file_;
     uint32_t updateNumber_ = 0;
     uint32_t storeSize_ = 0;

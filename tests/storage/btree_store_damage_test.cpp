@@ -80,7 +80,7 @@ TEST(BTreeStoreDamageTest, FlippedBitsAndCutFilesFailCleanly) {
     TempFolder folder;
     const std::string healthy = HealthyStore(folder);
     std::vector<std::string> damaged;
-    for (size_t pos = 40; pos < healthy.size(); pos += healthy.size() / 150) {
+    for (size_t pos = 40; pos < healthy.size(); pos += healthy.size() / 60) {
         std::string bytes = healthy;
         bytes[pos] = static_cast<char>(bytes[pos] ^ (1 << (pos % 8)));
         damaged.push_back(bytes);

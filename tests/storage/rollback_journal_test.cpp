@@ -99,3 +99,24 @@ TEST_F(RollbackJournalTest, AReaderUndoesTheUpdateOfAKilledWriter) {
 }
 
 } // namespace
+
+namespace {
+
+// A killed update whose only write went past the old end of the file (a new node or record with
+// no free block to take) leaves nothing behind either.
+TEST_F(RollbackJournalTest, AnUnfinishedAppendIsCutOff) {
+    {
+        StoreHandles killed;
+        ASSERT_TRUE(killed.Open(path));
+        ASSERT_TRUE(killed.values.LockTree());
+        ASSERT_TRUE(
+            killed.file.WriteRecord(killed.file.Size(), BLOCK_NODE, std::vector<uint8_t>(248)));
+        killed.file.Close();
+    }
+    StoreHandles next;
+    ASSERT_TRUE(next.Open(path));
+    EXPECT_TRUE(ReadBytes(path) == committed);
+    EXPECT_TRUE(CheckStore(next).problems.empty());
+}
+
+} // namespace
