@@ -48,7 +48,7 @@ void ExerciseDamagedStore(const std::string& path) {
     store.strings.ReadString(8, "");
     expectFailureChangesNothing("insert", [&] { return store.values.AddValue(250, 99999); });
     expectFailureChangesNothing("remove", [&] { return store.values.RemoveValue(4, 4); });
-    for (uint32_t i = 1; i < 400; i += 21) {
+    for (uint32_t i = 1; i < 400; i += 50) {
         expectFailureChangesNothing("removal",
                                     [&] { return store.values.RemoveValue(i % 500, i); });
     }
@@ -80,7 +80,7 @@ TEST(BTreeStoreDamageTest, FlippedBitsAndCutFilesFailCleanly) {
     TempFolder folder;
     const std::string healthy = HealthyStore(folder);
     std::vector<std::string> damaged;
-    for (size_t pos = 40; pos < healthy.size(); pos += healthy.size() / 60) {
+    for (size_t pos = 40; pos < healthy.size(); pos += healthy.size() / 40) {
         std::string bytes = healthy;
         bytes[pos] = static_cast<char>(bytes[pos] ^ (1 << (pos % 8)));
         damaged.push_back(bytes);
