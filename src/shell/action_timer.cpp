@@ -24,6 +24,11 @@ bool IsSeparator(char c) {
     return c == ' ' || c == '\t';
 }
 
+bool IsPush(char letter) {
+    const std::optional<r_MoveLetter> move = DecodeMoveLetter(letter);
+    return move && move->push;
+}
+
 bool HasMoves(const std::string& text) {
     return text.find_first_not_of(SEPARATORS) != std::string::npos;
 }
@@ -71,6 +76,11 @@ std::optional<char> KeyQueueLetter(int16_t parameter) {
 } // namespace
 
 void c_MainController::Tick() {
+    // A tick asked for at once is one tick: the timer goes back to the period of its speed.
+    if (timerImmediate_) {
+        timerImmediate_ = false;
+        platform_.StartTimer(runningPeriod_);
+    }
     if (play_.Level() == nullptr) {
         return;
     }
@@ -105,19 +115,18 @@ void c_MainController::IdleTick() {
         RefreshSolutionField();
         return;
     }
-    if (collection_ && play_.Solved(OptionOn(ioAtLeastOnePush))) {
+    if (collection_ && play_.Solved(tickOptions_.atLeastOnePush)) {
         SolvedHandling();
     }
 }
 
 void c_MainController::FinishTick() {
-    if (OptionOn(ioAnimateFinish)) {
+    if (tickOptions_.animateFinish) {
         SetSpeedIndex(SPEED_PATH);
         finishPhase_ = (finishPhase_ + 1) % FINISH_PHASES;
         platform_.InvalidateBoard();
     } else {
-        // Nothing to animate: ticks that came at once for the last action may slow down.
-        SetSpeedIndex(SPEED_IDLE, timerImmediate_);
+        SetSpeedIndex(SPEED_IDLE);
     }
 }
 
@@ -143,7 +152,7 @@ void c_MainController::PlaySteps(bool instant) {
     r_StepRun run;
     const bool runsShown = flags_.instantMove && (state == ACTION_REDO || state == ACTION_REPLAY);
     run.stopOnBoxChange = runsShown;
-    run.stopOnDirectionChange = runsShown && OptionOn(ioShowLineChange);
+    run.stopOnDirectionChange = runsShown && tickOptions_.showLineChange;
     run.recordBoxChangeInThirdSet = state == ACTION_REPLAY || state == ACTION_REDO_INSTANT;
 
     for (uint64_t steps = 1; PlayOneStep(run) == E_STEP_OUTCOME::next && instant; ++steps) {
@@ -156,7 +165,7 @@ void c_MainController::PlaySteps(bool instant) {
     platform_.InvalidateBoard();
     const bool marksChanged = play_.Untouched() != titleUntouched_ ||
                               play_.Unvisited(flags_.untouchedMarking) != titleUnused_;
-    if (marksChanged && OptionOn(ioShowLevelSize)) {
+    if (marksChanged && tickOptions_.showLevelSize) {
         RefreshTitle();
     }
 }
@@ -214,6 +223,8 @@ c_MainController::E_STEP_OUTCOME c_MainController::PlayKeyQueueStep() {
     return E_STEP_OUTCOME::next;
 }
 
+// An undo of the push family ends once it took back a push, so that the man stands where he
+// stood to make it; a separator (a mouse path, a macro run, a replay) ends it too.
 c_MainController::E_STEP_OUTCOME c_MainController::UndoOneStep() {
     if (play_.Undo() != STEP_DONE || ReachedPlayToTarget()) {
         EndAction();
@@ -221,7 +232,7 @@ c_MainController::E_STEP_OUTCOME c_MainController::UndoOneStep() {
     }
     const std::string& history = play_.History();
     const bool segmentStart = history.empty() || IsSeparator(history.back());
-    if (actionState_ == ACTION_UNDO_SINGLE || segmentStart) {
+    if (actionState_ == ACTION_UNDO_SINGLE || segmentStart || IsPush(play_.RedoStack().back())) {
         EndAction();
         return E_STEP_OUTCOME::ended;
     }
@@ -238,7 +249,9 @@ c_MainController::E_STEP_OUTCOME c_MainController::RedoOneStep(r_StepRun& run) {
         EndAction();
         return E_STEP_OUTCOME::ended;
     }
-    if (actionState_ == ACTION_REDO && IsSeparator(play_.RedoStack().back())) {
+    // A redo of the push family plays up to and through the next push, or to a separator.
+    const bool pushed = IsPush(play_.History().back());
+    if (actionState_ == ACTION_REDO && (pushed || IsSeparator(play_.RedoStack().back()))) {
         EndAction();
         return E_STEP_OUTCOME::ended;
     }
@@ -251,7 +264,7 @@ uint32_t c_MainController::CounterValue(E_COUNTER counter) {
     case E_COUNTER::pushes:
         return counters.pushes;
     case E_COUNTER::moves:
-        return play_.ShownMoves(OptionOn(ioPushAddsMove));
+        return play_.ShownMoves(tickOptions_.pushAddsMove);
     case E_COUNTER::inlines:
         return counters.inlines;
     case E_COUNTER::changes:
@@ -290,10 +303,13 @@ void c_MainController::SetActionState(int32_t state, bool keepRedo) {
     const int32_t previous = actionState_;
     const bool undoFamily =
         previous == ACTION_UNDO || previous == ACTION_UNDO_SINGLE || previous == ACTION_UNDO_MACRO;
-    if (state == ACTION_UNDO && !undoFamily) {
+    // An undo that cuts a replay short marks the place with a tab, so that a redo plays the cut
+    // part at the replay's speed again. Any other undo writes no separator: undo and redo go
+    // from push to push, and a separator of their own would cut the next undo short.
+    if (state == ACTION_UNDO && !undoFamily && runningSpeedIndex_ == SPEED_REPLAY) {
         const std::string& history = play_.History();
         if (!history.empty() && !IsSeparator(history.back())) {
-            play_.AppendSeparator(runningSpeedIndex_ == SPEED_REPLAY ? '\t' : ' ');
+            play_.AppendSeparator('\t');
         }
     }
     actionState_ = state;
@@ -314,8 +330,12 @@ void c_MainController::SetActionState(int32_t state, bool keepRedo) {
             actionSpeedIndex_ = SPEED_IDLE;
             RequestImmediateTick();
         }
-    } else if (runningSpeedIndex_ != SPEED_IDLE) {
-        SetSpeedIndex(SPEED_IDLE, true);
+    } else {
+        if (runningSpeedIndex_ != SPEED_IDLE) {
+            SetSpeedIndex(SPEED_IDLE, true);
+        }
+        // The idle check for a solved level follows the last step at once, not a period later.
+        RequestImmediateTick();
     }
 }
 
@@ -325,8 +345,17 @@ void c_MainController::SetSpeedIndex(int32_t index, bool force) {
     }
     runningSpeedIndex_ = index;
     timerImmediate_ = false;
-    platform_.StartTimer(
-        TimerPeriod(index, Option(ioTimerScale), Option(ioTimerScalePlay), speedUpDivisor_));
+    runningPeriod_ =
+        TimerPeriod(index, Option(ioTimerScale), Option(ioTimerScalePlay), speedUpDivisor_);
+    platform_.StartTimer(runningPeriod_);
+}
+
+void c_MainController::ReadTickOptions() {
+    tickOptions_.atLeastOnePush = OptionOn(ioAtLeastOnePush);
+    tickOptions_.animateFinish = OptionOn(ioAnimateFinish);
+    tickOptions_.showLineChange = OptionOn(ioShowLineChange);
+    tickOptions_.showLevelSize = OptionOn(ioShowLevelSize);
+    tickOptions_.pushAddsMove = OptionOn(ioPushAddsMove);
 }
 
 void c_MainController::SetSpeedUp(c_Platform::r_Modifiers modifiers) {

@@ -88,6 +88,15 @@ struct r_DisplayFlags {
     bool untouchedTemporary = false; // the same until the next level load
 };
 
+// The options that ticks consult, read once instead of on every tick.
+struct r_TickOptions {
+    bool atLeastOnePush = true; // "AtLeastOnePush"
+    bool animateFinish = true;  // "AnimateFinish"
+    bool showLineChange = true; // "ShowLineChange"
+    bool showLevelSize = false; // "ShowLevelSize"
+    bool pushAddsMove = true;   // "pushAddsMove"
+};
+
 // The main controller: holds the current collection, the level in play with its history and
 // replay buffer, the settings and the display modes; runs start-up and shutdown; executes every
 // command; and drives every animation from the one window timer. It reaches the window only
@@ -115,6 +124,9 @@ public:
     void SetActionState(int32_t state, bool keepRedo = false);
     // Runs the timer at the period of the speed index unless that index runs already.
     void SetSpeedIndex(int32_t index, bool force = false);
+    // Reads the options that ticks consult again; start-up reads them first, and whatever
+    // changes options calls it afterwards.
+    void ReadTickOptions();
     // Recomputes the speed-up from Ctrl and Shift; the window calls it on every key press and
     // release, and with no keys when it is deactivated.
     void SetSpeedUp(c_Platform::r_Modifiers modifiers);
@@ -287,7 +299,9 @@ private:
 
     int32_t actionState_ = ACTION_IDLE;
     int32_t runningSpeedIndex_ = SPEED_IDLE;
-    bool timerImmediate_ = false; // the timer ticks as fast as it can until a period is set
+    int32_t runningPeriod_ = 0;   // the period of the running speed index, in milliseconds
+    bool timerImmediate_ = false; // the next tick was asked for at once
+    r_TickOptions tickOptions_;
     int32_t actionSpeedIndex_ = SPEED_IDLE;
     int32_t speedUpDivisor_ = 1;
     int32_t finishResult_ = FINISH_NOT_STORED;

@@ -53,6 +53,7 @@ bool c_MainController::Start(std::string_view programFolder, std::string_view co
     ReadHistoryLists();
     FillCombos();
     ApplyPlayerOptions();
+    ReadTickOptions();
     SetSpeedIndex(SPEED_REDO, true);
     PlaceWindow();
 

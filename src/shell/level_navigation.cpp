@@ -125,11 +125,16 @@ bool c_MainController::LoadLevelKeeping(int32_t index, bool carryMoves,
     }
     std::string carried;
     int32_t carriedTag = -1;
-    if (carryMoves && play_.Level() != nullptr) {
+    if (carryMoves) {
         const std::string record = MoveRecord();
         if (HasMoves(record)) {
             carried = Reversed(record);
             carriedTag = loadedIndex_ + 1;
+        } else if (replayLevelTag_ > 0) {
+            // A level left without moves of its own passes on the moves of the level before,
+            // so that they are still there when the player comes back to it.
+            carried = std::move(play_.RedoStack());
+            carriedTag = replayLevelTag_;
         }
     }
 
