@@ -72,8 +72,8 @@ E_MOUSE_ACTION EffectiveMouseAction(E_MOUSE_BUTTON button, E_MOUSE_ACTION config
     return selectMove;
 }
 
-E_WHEEL_USE WheelUse(bool ctrl, bool shift, bool alt, bool wheelZoom) {
-    if (ctrl && wheelZoom) {
+E_WHEEL_USE WheelUse(bool ctrl, bool shift, bool alt) {
+    if (ctrl) {
         return E_WHEEL_USE::zoom;
     }
     if (shift || alt) {

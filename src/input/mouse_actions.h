@@ -43,5 +43,5 @@ constexpr bool ShowsPushable(E_MOUSE_ACTION action) {
 // What the wheel does with the held modifiers.
 enum class E_WHEEL_USE : uint8_t { zoom, undoRedo, scroll };
 
-// Ctrl zooms when wheel zoom is enabled; Shift or Alt scroll; a plain wheel undoes and redoes.
-E_WHEEL_USE WheelUse(bool ctrl, bool shift, bool alt, bool wheelZoom);
+// Ctrl zooms; otherwise Shift or Alt scroll, and a plain wheel undoes and redoes.
+E_WHEEL_USE WheelUse(bool ctrl, bool shift, bool alt);

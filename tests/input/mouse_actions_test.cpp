@@ -68,12 +68,11 @@ TEST(MouseActions, ShiftMakesTheLeftButtonWalk) {
 }
 
 TEST(MouseActions, TheWheelUndoesUnlessAModifierTakesIt) {
-    EXPECT_EQ(WheelUse(false, false, false, true), E_WHEEL_USE::undoRedo);
-    EXPECT_EQ(WheelUse(true, false, false, true), E_WHEEL_USE::zoom);
-    EXPECT_EQ(WheelUse(true, true, false, true), E_WHEEL_USE::zoom) << "three steps with Shift";
-    EXPECT_EQ(WheelUse(true, false, false, false), E_WHEEL_USE::undoRedo);
-    EXPECT_EQ(WheelUse(false, true, false, true), E_WHEEL_USE::scroll);
-    EXPECT_EQ(WheelUse(false, false, true, true), E_WHEEL_USE::scroll);
+    EXPECT_EQ(WheelUse(false, false, false), E_WHEEL_USE::undoRedo);
+    EXPECT_EQ(WheelUse(true, false, false), E_WHEEL_USE::zoom);
+    EXPECT_EQ(WheelUse(true, true, false), E_WHEEL_USE::zoom) << "three steps with Shift";
+    EXPECT_EQ(WheelUse(false, true, false), E_WHEEL_USE::scroll);
+    EXPECT_EQ(WheelUse(false, false, true), E_WHEEL_USE::scroll);
 }
 
 } // namespace
