@@ -1,5 +1,6 @@
 #include "input/timer_period.h"
 #include "shell/controller.h"
+#include "shell/history_text.h"
 
 using namespace TrovaskOptions;
 
@@ -27,10 +28,6 @@ bool IsSeparator(char c) {
 bool IsPush(char letter) {
     const std::optional<r_MoveLetter> move = DecodeMoveLetter(letter);
     return move && move->push;
-}
-
-bool HasMoves(const std::string& text) {
-    return text.find_first_not_of(SEPARATORS) != std::string::npos;
 }
 
 // States in which the modifier keys speed the timer up and a replay of another level is

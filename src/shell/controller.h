@@ -154,6 +154,9 @@ public:
     // Loads the current level again with its moves in the replay buffer, so that redo plays
     // them again.
     void Reload();
+    // Enter in the level field: loads the level whose number was typed there, unless it is the
+    // level in play. True when a level was loaded.
+    bool LoadTypedLevel();
     // The level number the user sees: a positive number in the level field, else the loaded
     // level's number (written back into the field when asked); 0 without a level.
     int32_t CurrentLevelNumber(bool writeBack = false);
@@ -246,7 +249,10 @@ private:
     // the collection.
     bool OpenLastCollection();
     bool OpenPastedCollection(int32_t levelIndex);
-    void RestoreAutoSavedMoves();
+    void RestoreAutoSavedMoves(bool lastSessionsLevel);
+    void ForgetAutoSavedMoves();
+    // Whether a collection path (empty for pasted text) names the current collection.
+    bool IsCurrentCollection(const std::string& path) const;
     void LeadToCollectionSelection();
 
     // Shutdown steps.

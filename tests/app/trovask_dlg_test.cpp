@@ -259,6 +259,35 @@ TEST_F(TrovaskWindow, MovesOfALevelLeftAreReplayedWithCtrlSpaceOnComingBack) {
     EXPECT_EQ(Field(E_FIELD::moves), "Moves 2");
 }
 
+TEST_F(TrovaskWindow, EnterInTheLevelFieldLoadsTheTypedLevel) {
+    StartWindow();
+    CLevelField& field = LevelField();
+    QTest::mouseClick(&field, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field.hasFocus(); }));
+    field.selectAll();
+    QTest::keyClicks(&field, "3");
+    Type(Qt::Key_Return);
+    EXPECT_EQ(Title(), "Room");
+    EXPECT_EQ(Field(E_FIELD::levelNumber), "3");
+    EXPECT_TRUE(window->Board().hasFocus());
+    Type(Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(Title(), "Short") << "the level before the typed one";
+
+    // A number beyond the collection loads the last level; an empty field names the level again.
+    QTest::mouseClick(&field, Qt::LeftButton);
+    field.selectAll();
+    QTest::keyClicks(&field, "99");
+    Type(Qt::Key_Return);
+    EXPECT_EQ(Title(), "Room");
+    EXPECT_EQ(Field(E_FIELD::levelNumber), "3");
+    QTest::mouseClick(&field, Qt::LeftButton);
+    field.selectAll();
+    QTest::keyClick(&field, Qt::Key_Delete);
+    Type(Qt::Key_Return);
+    EXPECT_EQ(Title(), "Room");
+    EXPECT_EQ(Field(E_FIELD::levelNumber), "3");
+}
+
 TEST_F(TrovaskWindow, SpinControlStepsThroughTheLevels) {
     StartWindow();
     LevelField().stepBy(1);

@@ -126,6 +126,47 @@ TEST_F(ControllerSession, AutoSavedMovesAreReplayedAtTheNextStart) {
     EXPECT_EQ(Field(E_FIELD::pushes), "Pushes 1");
 }
 
+// Moves are autosaved with their collection and level: a start on another level or another
+// collection leaves them stored until a start comes back to that level.
+TEST_F(ControllerSession, AutoSavedMovesWaitForTheLevelTheyWereMadeOn) {
+    StartOnTestCollection();
+    controller->LoadLevel(1);
+    Execute(move, 'j');
+    RunAction();
+    ASSERT_EQ(History(), "l");
+    const auto expectNothingReplayed = [&](int32_t loadedIndex) {
+        EXPECT_EQ(controller->LoadedLevelIndex(), loadedIndex);
+        EXPECT_NE(controller->ActionState(), ACTION_REPLAY);
+        RunAction();
+        EXPECT_EQ(History(), "");
+        EXPECT_EQ(StoredString("AutoSaved"), "l");
+    };
+
+    platform.fields[E_FIELD::levelNumber] = "4"; // typed, not confirmed
+    Restart();
+    {
+        SCOPED_TRACE("the typed level");
+        expectNothingReplayed(3);
+    }
+    WriteProgramFile("other.xsb", "#####\r\n#@$.#\r\n#####\r\n");
+    Restart("other.xsb");
+    {
+        SCOPED_TRACE("another collection from the command line");
+        expectNothingReplayed(0);
+    }
+    Restart(TEST_COLLECTION_FILE);
+    {
+        SCOPED_TRACE("the same collection at another level");
+        expectNothingReplayed(0);
+    }
+    controller->LoadLevel(1);
+    Restart();
+    EXPECT_EQ(controller->ActionState(), ACTION_REPLAY) << "back on the level of the moves";
+    RunAction();
+    EXPECT_EQ(History(), "l");
+    EXPECT_FALSE(StoredString("AutoSaved"));
+}
+
 TEST_F(ControllerSession, SolvedLevelAndAutoSaveOffStoreNoMoves) {
     struct r_Case {
         const char* what;
