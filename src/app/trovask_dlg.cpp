@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QToolButton>
 #include <QUrl>
@@ -249,6 +250,9 @@ void CTrovaskDlg::Start(const std::string& programFolder, const std::string& com
     controller_->Start(programFolder, commandLine);
     SetUpSkins(programFolder);
     board_->SetRenderer([this](QImage& image) { RenderBoard(image); });
+    board_->SetMouseHandlers([this](const QMouseEvent& event) { BoardMousePress(event); },
+                             [this](const QMouseEvent& event) { BoardMouseRelease(event); },
+                             [this](const QWheelEvent& event) { BoardWheel(event); });
     stayOnTopAction_->setChecked(controller_->Flags().stayOnTop);
     ShowControllerStates();
     // The first key of the session is a move, whatever the start-up asked on the way.

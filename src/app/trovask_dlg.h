@@ -19,6 +19,8 @@ class QKeyEvent;
 class QLabel;
 class QMenu;
 class QMouseEvent;
+class QProgressDialog;
+class QWheelEvent;
 class QToolButton;
 
 // The main window: the board area, the tool row above it and the status row below it. It is
@@ -40,6 +42,11 @@ public:
 
     c_MainController& Controller() { return *controller_; }
     CBoardWidget& Board() { return *board_; }
+    // Where the grid cell was last painted, in the board widget's coordinates; empty before the
+    // first paint.
+    QRect BoardCellRect(int32_t cell) const;
+    // The grid cell under a point of the board widget, -1 off the board.
+    int32_t BoardCellAt(QPointF point) const;
 
     // c_Platform
     void StartTimer(int32_t periodMs) override;
@@ -65,6 +72,7 @@ public:
     void SetWindowPlacement(const r_Placement& placement) override;
     std::optional<r_Rect> WorkArea(const r_Rect& near) override;
     void SetTopMost(bool topMost) override;
+    bool ShowProgress(std::string_view text, int32_t percent) override;
     r_Modifiers ModifierKeys() override;
     uint64_t Milliseconds() override;
     r_LocalTime LocalTime() override;
@@ -99,6 +107,11 @@ private:
     void UseDroppedSkin(const std::string& path);
     void TellSkinState();
 
+    // The mouse on the board (trovask_dlg_mouse.cpp).
+    void BoardMousePress(const QMouseEvent& event);
+    void BoardMouseRelease(const QMouseEvent& event);
+    void BoardWheel(const QWheelEvent& event);
+
     // Keyboard input (trovask_dlg_keys.cpp).
     bool HandleKeyPress(const QKeyEvent& event, QWidget* target);
     bool StaysInLevelField(const QKeyEvent& event) const;
@@ -132,4 +145,10 @@ private:
     std::unique_ptr<c_SkinSlots> skins_;
     std::unique_ptr<c_BoardPainter> painter_;
     int collectionEntry_ = -1; // the collection combo's entry the controller chose last
+    // The board as last painted, in device pixels: the pixel of column 1, row 1 and the cell
+    // size, for the mouse.
+    QPoint boardOrigin_;
+    int32_t boardCellSize_ = 0;
+    int wheelRest_ = 0; // wheel turn short of a whole notch
+    std::unique_ptr<QProgressDialog> progress_;
 };

@@ -85,6 +85,12 @@ void CTrovaskDlg::RenderBoard(QImage& image) {
                         sheet.CellSize(), view.rulerMode != RULER_NONE, {0, 0});
         view.origin = QPoint(origin.x, origin.y);
     }
+    boardOrigin_ = view.origin;
+    boardCellSize_ = sheet.CellSize();
+    const std::vector<int32_t> hints = controller_->BoardHints();
+    const std::vector<uint8_t> movable = controller_->MovableBoxMarks();
+    view.hints = hints;
+    view.movable = movable;
     painter_->Paint(image, image.rect(), view, sheet, style);
 }
 

@@ -1,0 +1,130 @@
+#include "app/board_widget.h"
+#include "app/trovask_dlg.h"
+#include "core/level.h"
+#include "ui/board_geometry.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QProgressDialog>
+#include <QWheelEvent>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// One notch of an ordinary wheel.
+constexpr int WHEEL_NOTCH = 120;
+// Cell size steps of a Ctrl+wheel notch, and with Shift held too.
+constexpr int ZOOM_STEP = 1;
+constexpr int FAST_ZOOM_STEP = 3;
+
+std::optional<E_MOUSE_BUTTON> BoardButton(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton:
+        return E_MOUSE_BUTTON::left;
+    case Qt::MiddleButton:
+        return E_MOUSE_BUTTON::middle;
+    case Qt::RightButton:
+        return E_MOUSE_BUTTON::right;
+    default:
+        return std::nullopt;
+    }
+}
+
+c_Platform::r_Modifiers ModifiersOf(Qt::KeyboardModifiers modifiers) {
+    return {modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::ShiftModifier),
+            modifiers.testFlag(Qt::AltModifier)};
+}
+
+} // namespace
+
+// The board is painted in device pixels; the mouse speaks in the widget's own pixels.
+int32_t CTrovaskDlg::BoardCellAt(QPointF point) const {
+    const c_SqrTrovaskLevel* level = controller_->Play().Level();
+    if (level == nullptr) {
+        return -1;
+    }
+    const qreal ratio = board_->devicePixelRatioF();
+    const r_Point device{static_cast<int32_t>(std::floor(point.x() * ratio)),
+                         static_cast<int32_t>(std::floor(point.y() * ratio))};
+    const std::optional<r_Point> cell = CellAt(device, {boardOrigin_.x(), boardOrigin_.y()},
+                                               boardCellSize_, level->width, level->height);
+    return cell ? cell->y * level->width + cell->x : -1;
+}
+
+QRect CTrovaskDlg::BoardCellRect(int32_t cell) const {
+    const c_SqrTrovaskLevel* level = controller_->Play().Level();
+    if (level == nullptr || boardCellSize_ <= 0 || cell < 0 || level->width <= 0) {
+        return {};
+    }
+    const qreal ratio = board_->devicePixelRatioF();
+    const QPointF corner(boardOrigin_.x() + (cell % level->width - 1) * boardCellSize_,
+                         boardOrigin_.y() + (cell / level->width - 1) * boardCellSize_);
+    return QRectF(corner / ratio, QSizeF(boardCellSize_, boardCellSize_) / ratio).toRect();
+}
+
+void CTrovaskDlg::BoardMousePress(const QMouseEvent& event) {
+    board_->setFocus();
+    const std::optional<E_MOUSE_BUTTON> button = BoardButton(event.button());
+    if (!button) {
+        return;
+    }
+    const E_BOARD_CLICK click = controller_->BoardMouseDown(*button, BoardCellAt(event.position()),
+                                                            ModifiersOf(event.modifiers()));
+    if (click == E_BOARD_CLICK::openMenu) {
+        menu_->popup(event.globalPosition().toPoint());
+    }
+    ShowControllerStates();
+}
+
+void CTrovaskDlg::BoardMouseRelease(const QMouseEvent& event) {
+    const std::optional<E_MOUSE_BUTTON> button = BoardButton(event.button());
+    if (!button) {
+        return;
+    }
+    controller_->BoardMouseUp(*button, BoardCellAt(event.position()),
+                              ModifiersOf(event.modifiers()));
+    ShowControllerStates();
+}
+
+// Whole notches act; a finer wheel adds up its turns until they make one.
+void CTrovaskDlg::BoardWheel(const QWheelEvent& event) {
+    // Some platforms turn the wheel sideways while Alt or Shift is held.
+    const QPoint delta = event.angleDelta();
+    wheelRest_ += delta.y() != 0 ? delta.y() : delta.x();
+    const int notches = wheelRest_ / WHEEL_NOTCH;
+    wheelRest_ %= WHEEL_NOTCH;
+    if (notches == 0) {
+        return;
+    }
+    const c_Platform::r_Modifiers modifiers = ModifiersOf(event.modifiers());
+    if (controller_->BoardWheel(notches, modifiers) == E_WHEEL_USE::zoom) {
+        const int step = modifiers.shift ? FAST_ZOOM_STEP : ZOOM_STEP;
+        Dispatch(E_COMMAND::zoom, static_cast<int16_t>(notches * step));
+        return;
+    }
+    ShowControllerStates();
+}
+
+bool CTrovaskDlg::ShowProgress(std::string_view text, int32_t percent) {
+    if (percent >= 100) {
+        progress_.reset();
+        return true;
+    }
+    if (!progress_) {
+        progress_ = std::make_unique<QProgressDialog>(this);
+        progress_->setCancelButtonText(QStringLiteral("Cancel"));
+        progress_->setRange(0, 100);
+        progress_->setMinimumDuration(0);
+        progress_->setWindowModality(Qt::WindowModal);
+    }
+    progress_->setLabelText(QStringLiteral("%1 [%2%]")
+                                .arg(QString::fromUtf8(text.data(), static_cast<int>(text.size())))
+                                .arg(percent));
+    progress_->setValue(percent);
+    if (progress_->wasCanceled()) {
+        progress_.reset();
+        return false;
+    }
+    return true;
+}

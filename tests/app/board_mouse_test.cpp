@@ -1,0 +1,124 @@
+#include "app/board_widget.h"
+#include "app/trovask_dlg.h"
+#include "app_test_support.h"
+#include "core/cell.h"
+#include "core/level.h"
+#include "core/move_letters.h"
+
+#include <QTest>
+#include <QWheelEvent>
+
+namespace {
+
+// A room where the box needs two pushes down to its target, and a walled-off pocket.
+constexpr std::string_view MOUSE_COLLECTION = "#########\r\n"
+                                              "#@    # #\r\n"
+                                              "#  $  # #\r\n"
+                                              "#     ###\r\n"
+                                              "#  .    #\r\n"
+                                              "#########\r\n"
+                                              "Title: Mouse room\r\n";
+
+class BoardMouse : public SettingsFolderTest {
+protected:
+    void SetUp() override {
+        SettingsFolderTest::SetUp();
+        WriteBytes(programFolder / "mouse.xsb", MOUSE_COLLECTION);
+        window = std::make_unique<CTrovaskDlg>();
+        window->Start(programFolder.path().string(), "mouse.xsb");
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->Board().repaint(); // the cells are where the last paint put them
+        WaitForRest();
+    }
+
+    c_MainController& Controller() { return window->Controller(); }
+    const c_SqrTrovaskLevel& Level() { return *Controller().Play().Level(); }
+    // Cell of a row and column of the level text; the grid adds a frame.
+    int32_t Cell(int32_t row, int32_t column) { return (row + 1) * Level().width + column + 1; }
+
+    void Click(int32_t cell, Qt::MouseButton button = Qt::LeftButton) {
+        const QRect rect = window->BoardCellRect(cell);
+        ASSERT_FALSE(rect.isEmpty());
+        ASSERT_EQ(window->BoardCellAt(rect.center()), cell) << "the hit test finds the cell";
+        QTest::mouseClick(&window->Board(), button, Qt::NoModifier, rect.center());
+        WaitForRest();
+    }
+
+    void Wheel(int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const QPointF at = QRectF(window->Board().rect()).center();
+        QWheelEvent event(at, window->Board().mapToGlobal(at), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&window->Board(), &event);
+        WaitForRest();
+    }
+
+    void WaitForRest() {
+        ASSERT_TRUE(QTest::qWaitFor([this] {
+            const int32_t state = Controller().ActionState();
+            return state == ACTION_IDLE || state == ACTION_FINISH;
+        }));
+        window->Board().repaint();
+    }
+
+    // The history in plain letters.
+    std::string History() {
+        std::string plain;
+        for (const char letter : Controller().Play().History()) {
+            plain += PlainMoveLetter(letter);
+        }
+        return plain;
+    }
+
+    TempFolder programFolder;
+    std::unique_ptr<CTrovaskDlg> window;
+};
+
+TEST_F(BoardMouse, AClickWalksTheManAlongTheShortestPath) {
+    Click(Cell(3, 5));
+    EXPECT_EQ(Level().man, Cell(3, 5));
+    EXPECT_EQ(History(), "ddrrrr");
+}
+
+TEST_F(BoardMouse, ABoxAndThenACellPushIt) {
+    Click(Cell(2, 3));
+    EXPECT_EQ(Controller().SelectedBox(), Cell(2, 3));
+    Click(Cell(4, 3));
+    EXPECT_TRUE(HasBox(Level().cells[static_cast<size_t>(Cell(4, 3))]));
+    EXPECT_EQ(Controller().Play().Counters().pushes, 2u);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Controller().Finishing(); }))
+        << "the box stands on the target";
+}
+
+TEST_F(BoardMouse, UnreachableCellsWallsAndTheOutsideChangeNothing) {
+    const std::vector<uint8_t> before = Level().cells;
+    Click(Cell(1, 7)); // the pocket
+    Click(Cell(0, 3)); // a wall
+    QTest::mouseClick(&window->Board(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+    WaitForRest();
+    EXPECT_EQ(Level().cells, before);
+    EXPECT_TRUE(History().empty());
+}
+
+TEST_F(BoardMouse, TheWheelUndoesAndRedoesAndCtrlZooms) {
+    Click(Cell(1, 4));
+    ASSERT_EQ(History(), "rrr");
+    Wheel(-120);
+    EXPECT_TRUE(History().empty());
+    Wheel(120);
+    EXPECT_EQ(History(), "rrr");
+    Wheel(-60);
+    EXPECT_EQ(History(), "rrr") << "half a notch does nothing yet";
+    Wheel(-60);
+    EXPECT_TRUE(History().empty());
+
+    const QRect before = window->BoardCellRect(Cell(1, 1));
+    Wheel(120, Qt::ControlModifier);
+    const QRect after = window->BoardCellRect(Cell(1, 1));
+    EXPECT_GT(after.width(), before.width());
+    EXPECT_TRUE(History().empty()) << "zooming is no undo";
+    Click(Cell(3, 5));
+    EXPECT_EQ(Level().man, Cell(3, 5)) << "clicks find the cells at the new size";
+}
+
+} // namespace
