@@ -11,9 +11,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 
 namespace {
@@ -136,6 +139,54 @@ std::optional<int32_t> PositiveNumber(std::string_view text) {
     return number;
 }
 
+// The words after a verb: its one file, the options given with their values, and the switches.
+struct r_VerbWords {
+    std::string_view file;
+    std::map<std::string_view, std::string_view> values;
+    std::set<std::string_view> switches;
+    std::string problem; // empty when the words fit the verb
+};
+
+// Sorts the words after a verb. A problem when an option lacks its value, a word is unknown, more
+// than one file or none is named, or "--level" is no level number from 1 on.
+r_VerbWords SplitVerbWords(std::span<const std::string_view> words, std::string_view verb,
+                           std::initializer_list<std::string_view> valueOptions,
+                           std::initializer_list<std::string_view> switchOptions = {}) {
+    r_VerbWords split;
+    auto listed = [](std::initializer_list<std::string_view> list, std::string_view word) {
+        return std::find(list.begin(), list.end(), word) != list.end();
+    };
+    for (size_t index = 0; index < words.size() && split.problem.empty(); ++index) {
+        const std::string_view word = words[index];
+        if (listed(valueOptions, word) && index + 1 == words.size()) {
+            split.problem = std::string(word) + " needs a value";
+        } else if (listed(valueOptions, word)) {
+            split.values[word] = words[++index];
+        } else if (listed(switchOptions, word)) {
+            split.switches.insert(word);
+        } else if (word.starts_with("--") || !split.file.empty()) {
+            split.problem = "unexpected argument " + std::string(word);
+        } else {
+            split.file = word;
+        }
+    }
+    const auto level = split.values.find("--level");
+    if (!split.problem.empty()) {
+        return split;
+    }
+    if (level != split.values.end() && !PositiveNumber(level->second)) {
+        split.problem = "--level needs a level number from 1 on";
+    } else if (split.file.empty()) {
+        split.problem = std::string(verb) + " needs a file";
+    }
+    return split;
+}
+
+std::optional<std::string_view> OptionValue(const r_VerbWords& split, std::string_view option) {
+    const auto found = split.values.find(option);
+    return found == split.values.end() ? std::nullopt : std::optional(found->second);
+}
+
 // The parsed arguments, or the problem with them.
 struct r_ParsedReplay {
     r_ReplayArguments arguments;
@@ -143,35 +194,17 @@ struct r_ParsedReplay {
 };
 
 r_ParsedReplay ParseReplay(std::span<const std::string_view> words) {
-    r_ParsedReplay parsed;
+    const r_VerbWords split =
+        SplitVerbWords(words, "replay", {"--level", "--moves", "--moves-file"});
+    r_ParsedReplay parsed{{}, split.problem};
     r_ReplayArguments& arguments = parsed.arguments;
-    for (size_t index = 0; index < words.size(); ++index) {
-        const std::string_view word = words[index];
-        const bool option = word == "--level" || word == "--moves" || word == "--moves-file";
-        if (option && index + 1 == words.size()) {
-            parsed.problem = std::string(word) + " needs a value";
-            return parsed;
-        }
-        if (word == "--level") {
-            arguments.level = PositiveNumber(words[++index]);
-            if (!arguments.level) {
-                parsed.problem = "--level needs a level number from 1 on";
-                return parsed;
-            }
-        } else if (word == "--moves") {
-            arguments.moves = words[++index];
-        } else if (word == "--moves-file") {
-            arguments.movesFile = words[++index];
-        } else if (word.starts_with("--") || !arguments.file.empty()) {
-            parsed.problem = "unexpected argument " + std::string(word);
-            return parsed;
-        } else {
-            arguments.file = word;
-        }
+    arguments.file = split.file;
+    if (const auto level = OptionValue(split, "--level")) {
+        arguments.level = PositiveNumber(*level);
     }
-    if (arguments.file.empty()) {
-        parsed.problem = "replay needs a file";
-    } else if (arguments.moves && arguments.movesFile) {
+    arguments.moves = OptionValue(split, "--moves");
+    arguments.movesFile = OptionValue(split, "--moves-file");
+    if (parsed.problem.empty() && arguments.moves && arguments.movesFile) {
         parsed.problem = "give either --moves or --moves-file";
     }
     return parsed;
@@ -307,37 +340,19 @@ struct r_ParsedPath {
 };
 
 r_ParsedPath ParsePath(std::span<const std::string_view> words) {
-    r_ParsedPath parsed;
+    const r_VerbWords split =
+        SplitVerbWords(words, "path", {"--level", "--moves", "--box", "--to"}, {"--through-boxes"});
+    r_ParsedPath parsed{{}, split.problem};
     r_PathArguments& arguments = parsed.arguments;
-    for (size_t index = 0; index < words.size() && parsed.problem.empty(); ++index) {
-        const std::string_view word = words[index];
-        const bool option =
-            word == "--level" || word == "--moves" || word == "--box" || word == "--to";
-        if (option && index + 1 == words.size()) {
-            parsed.problem = std::string(word) + " needs a value";
-        } else if (word == "--level") {
-            const std::optional<int32_t> level = PositiveNumber(words[++index]);
-            arguments.level = level.value_or(0);
-            if (!level) {
-                parsed.problem = "--level needs a level number from 1 on";
-            }
-        } else if (word == "--moves") {
-            arguments.moves = words[++index];
-        } else if (word == "--box") {
-            arguments.box = words[++index];
-        } else if (word == "--to") {
-            arguments.to = words[++index];
-        } else if (word == "--through-boxes") {
-            arguments.throughBoxes = true;
-        } else if (word.starts_with("--") || !arguments.file.empty()) {
-            parsed.problem = "unexpected argument " + std::string(word);
-        } else {
-            arguments.file = word;
-        }
+    arguments.file = split.file;
+    if (const auto level = OptionValue(split, "--level")) {
+        arguments.level = PositiveNumber(*level).value_or(0);
     }
-    if (parsed.problem.empty() && arguments.file.empty()) {
-        parsed.problem = "path needs a file";
-    } else if (parsed.problem.empty() && !arguments.to) {
+    arguments.moves = OptionValue(split, "--moves").value_or("");
+    arguments.box = OptionValue(split, "--box");
+    arguments.to = OptionValue(split, "--to");
+    arguments.throughBoxes = split.switches.contains("--through-boxes");
+    if (parsed.problem.empty() && !arguments.to) {
         parsed.problem = "path needs --to COL,ROW";
     }
     return parsed;
