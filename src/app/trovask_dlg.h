@@ -111,6 +111,8 @@ private:
     void BoardMousePress(const QMouseEvent& event);
     void BoardMouseRelease(const QMouseEvent& event);
     void BoardWheel(const QWheelEvent& event);
+    // The board's cursor tells what a click does with the modifiers held.
+    void ShowBoardCursor(Qt::KeyboardModifiers modifiers);
 
     // Keyboard input (trovask_dlg_keys.cpp).
     bool HandleKeyPress(const QKeyEvent& event, QWidget* target);

@@ -106,6 +106,21 @@ void CTrovaskDlg::BoardWheel(const QWheelEvent& event) {
     ShowControllerStates();
 }
 
+// Shift walks or selects whatever the left button's action; Ctrl turns the wheel into zoom.
+void CTrovaskDlg::ShowBoardCursor(Qt::KeyboardModifiers modifiers) {
+    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+    const bool shift = modifiers.testFlag(Qt::ShiftModifier);
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    if (ctrl && shift) {
+        shape = Qt::CrossCursor;
+    } else if (ctrl) {
+        shape = Qt::SizeAllCursor;
+    } else if (shift) {
+        shape = Qt::PointingHandCursor;
+    }
+    board_->setCursor(shape);
+}
+
 bool CTrovaskDlg::ShowProgress(std::string_view text, int32_t percent) {
     if (percent >= 100) {
         progress_.reset();

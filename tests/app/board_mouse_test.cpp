@@ -121,4 +121,26 @@ TEST_F(BoardMouse, TheWheelUndoesAndRedoesAndCtrlZooms) {
     EXPECT_EQ(Level().man, Cell(3, 5)) << "clicks find the cells at the new size";
 }
 
+TEST_F(BoardMouse, TheRightButtonMarksTheCellAndTheBoxesThatCanReachIt) {
+    const QRect cell = window->BoardCellRect(Cell(4, 3));
+    const qreal ratio = window->Board().devicePixelRatioF();
+    auto centre = [&] {
+        window->Board().repaint();
+        return window->Board().Image().pixel((QPointF(cell.center()) * ratio).toPoint());
+    };
+    const QRgb before = centre();
+    Click(Cell(4, 3), Qt::RightButton);
+    EXPECT_EQ(Controller().BoardHints()[static_cast<size_t>(Cell(2, 3))], 2);
+    EXPECT_EQ(centre(), qRgb(0, 0, 0)) << "the marked cell is painted black";
+    EXPECT_NE(centre(), before);
+    EXPECT_TRUE(History().empty());
+}
+
+TEST_F(BoardMouse, TheCursorFollowsShiftAndCtrl) {
+    QTest::keyPress(&window->Board(), Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_EQ(window->Board().cursor().shape(), Qt::PointingHandCursor);
+    QTest::keyRelease(&window->Board(), Qt::Key_Shift, Qt::NoModifier);
+    EXPECT_EQ(window->Board().cursor().shape(), Qt::ArrowCursor);
+}
+
 } // namespace
