@@ -11,11 +11,16 @@ CBoardWidget::CBoardWidget(QWidget* parent) : QWidget(parent) {
     setMinimumSize(64, 64);
 }
 
+QSize CBoardWidget::DeviceSize() const {
+    const qreal ratio = devicePixelRatioF();
+    return {static_cast<int>(std::ceil(width() * ratio)),
+            static_cast<int>(std::ceil(height() * ratio))};
+}
+
 // The image is made again only when the size in device pixels changes.
 void CBoardWidget::PrepareImage() {
     const qreal ratio = devicePixelRatioF();
-    const QSize deviceSize(static_cast<int>(std::ceil(width() * ratio)),
-                           static_cast<int>(std::ceil(height() * ratio)));
+    const QSize deviceSize = DeviceSize();
     if (image_.size() != deviceSize) {
         image_ = QImage(deviceSize, QImage::Format_RGB32);
     }

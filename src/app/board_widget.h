@@ -26,6 +26,8 @@ public:
     void SetMouseHandlers(t_MouseHandler press, t_MouseHandler release, t_WheelHandler wheel);
     // The image of the last paint.
     const QImage& Image() const { return image_; }
+    // The area's size in device pixels, the size of the image it paints.
+    QSize DeviceSize() const;
 
 signals:
     // The area changed its size: a board that follows the window fits itself again.

@@ -3,6 +3,7 @@
 #include "input/key_map.h"
 #include "shell/controller.h"
 #include "shell/platform.h"
+#include "ui/board_geometry.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -20,6 +21,7 @@ class QLabel;
 class QMenu;
 class QMouseEvent;
 class QProgressDialog;
+class QScrollBar;
 class QWheelEvent;
 class QToolButton;
 
@@ -47,6 +49,15 @@ public:
     QRect BoardCellRect(int32_t cell) const;
     // The grid cell under a point of the board widget, -1 off the board.
     int32_t BoardCellAt(QPointF point) const;
+
+    // Where the board lies in the board area, in device pixels: the corner of its first cell
+    // (column 1, row 1), the cell size and how far it is scrolled.
+    struct r_BoardPlacement {
+        r_Point origin;
+        int32_t cellSize = 0;
+        r_Point scroll;
+    };
+    const r_BoardPlacement& BoardPlacement() const { return placement_; }
 
     // c_Platform
     void StartTimer(int32_t periodMs) override;
@@ -86,6 +97,7 @@ protected:
 
 private:
     void BuildToolRow();
+    void BuildBoardArea();
     void BuildStatusRow();
     void BuildMenu();
     QLabel* FieldLabel(E_FIELD field) const;
@@ -102,7 +114,17 @@ private:
     // The board (trovask_dlg_board.cpp).
     void SetUpSkins(const std::string& programFolder);
     void RenderBoard(QImage& image);
+    // Fits the cells to the area, keeps the man in view after he moved, places the board and
+    // shows the scroll bars and the size button for it.
+    void UpdateBoardView();
+    void StartNewLevelView(const c_SqrTrovaskLevel& level);
+    void FitWindowToLevel(const c_SqrTrovaskLevel& level);
     void FitBoard(const c_SqrTrovaskLevel& level, QSize area, bool ruler);
+    void ShowScrollBar(QScrollBar& bar, int32_t limit, int32_t value, int page);
+    void ScrollBoard(Qt::Orientation orientation, int value);
+    void ZoomAboutCentre(int16_t delta);
+    void ZoomAbout(int16_t delta, r_Point about);
+    void ShowSizeButton();
     bool SkinCommand(E_COMMAND command, int16_t parameter);
     void UseDroppedSkin(const std::string& path);
     void TellSkinState();
@@ -129,6 +151,9 @@ private:
     QLabel* levelCount_ = nullptr;
     QToolButton* transformButton_ = nullptr;
     QToolButton* instantMoveButton_ = nullptr;
+    QToolButton* sizeButton_ = nullptr;
+    QScrollBar* horizontalScroll_ = nullptr;
+    QScrollBar* verticalScroll_ = nullptr;
     QToolButton* macroButton_ = nullptr;
     QToolButton* collectionButton_ = nullptr;
     QComboBox* collectionCombo_ = nullptr;
@@ -147,10 +172,12 @@ private:
     std::unique_ptr<c_SkinSlots> skins_;
     std::unique_ptr<c_BoardPainter> painter_;
     int collectionEntry_ = -1; // the collection combo's entry the controller chose last
-    // The board as last painted, in device pixels: the pixel of column 1, row 1 and the cell
-    // size, for the mouse.
-    QPoint boardOrigin_;
-    int32_t boardCellSize_ = 0;
-    int wheelRest_ = 0; // wheel turn short of a whole notch
+
+    r_BoardPlacement placement_;
+    uint32_t viewedLevelLoad_ = 0; // the controller's level load the view was set up for
+    int32_t viewedMan_ = -1;       // the man's cell when the view was last placed
+    bool followMan_ = true;        // "FollowMan"
+    bool showSkinSize_ = false;    // "ShowSkinSize": the size button shows the cell size
+    int wheelRest_ = 0;            // wheel turn short of a whole notch
     std::unique_ptr<QProgressDialog> progress_;
 };

@@ -86,7 +86,7 @@ bool CTrovaskDlg::HandleKeyPress(const QKeyEvent& event, QWidget* target) {
         QComboBox* list = modifiers.testFlag(Qt::ControlModifier) ? collectionCombo_
                           : modifiers.testFlag(Qt::ShiftModifier) ? playerCombo_
                                                                   : nullptr;
-        if (list != nullptr) {
+        if (list != nullptr && list->isEnabled()) {
             list->setFocus();
             list->showPopup();
         } else {

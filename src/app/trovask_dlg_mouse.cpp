@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressDialog>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <cmath>
 #include <optional>
@@ -47,20 +48,21 @@ int32_t CTrovaskDlg::BoardCellAt(QPointF point) const {
     const qreal ratio = board_->devicePixelRatioF();
     const r_Point device{static_cast<int32_t>(std::floor(point.x() * ratio)),
                          static_cast<int32_t>(std::floor(point.y() * ratio))};
-    const std::optional<r_Point> cell = CellAt(device, {boardOrigin_.x(), boardOrigin_.y()},
-                                               boardCellSize_, level->width, level->height);
+    const std::optional<r_Point> cell =
+        CellAt(device, placement_.origin, placement_.cellSize, level->width, level->height);
     return cell ? cell->y * level->width + cell->x : -1;
 }
 
 QRect CTrovaskDlg::BoardCellRect(int32_t cell) const {
     const c_SqrTrovaskLevel* level = controller_->Play().Level();
-    if (level == nullptr || boardCellSize_ <= 0 || cell < 0 || level->width <= 0) {
+    const int32_t size = placement_.cellSize;
+    if (level == nullptr || size <= 0 || cell < 0 || level->width <= 0) {
         return {};
     }
     const qreal ratio = board_->devicePixelRatioF();
-    const QPointF corner(boardOrigin_.x() + (cell % level->width - 1) * boardCellSize_,
-                         boardOrigin_.y() + (cell / level->width - 1) * boardCellSize_);
-    return QRectF(corner / ratio, QSizeF(boardCellSize_, boardCellSize_) / ratio).toRect();
+    const QPointF corner(placement_.origin.x + (cell % level->width - 1) * size,
+                         placement_.origin.y + (cell / level->width - 1) * size);
+    return QRectF(corner / ratio, QSizeF(size, size) / ratio).toRect();
 }
 
 void CTrovaskDlg::BoardMousePress(const QMouseEvent& event) {
@@ -98,12 +100,27 @@ void CTrovaskDlg::BoardWheel(const QWheelEvent& event) {
         return;
     }
     const c_Platform::r_Modifiers modifiers = ModifiersOf(event.modifiers());
-    if (controller_->BoardWheel(notches, modifiers) == E_WHEEL_USE::zoom) {
+    switch (controller_->BoardWheel(notches, modifiers)) {
+    case E_WHEEL_USE::zoom: {
         const int step = modifiers.shift ? FAST_ZOOM_STEP : ZOOM_STEP;
-        Dispatch(E_COMMAND::zoom, static_cast<int16_t>(notches * step));
-        return;
+        const QPointF mouse = event.position() * board_->devicePixelRatioF();
+        ZoomAbout(static_cast<int16_t>(notches * step),
+                  {static_cast<int32_t>(mouse.x()), static_cast<int32_t>(mouse.y())});
+        controller_->RefreshTitle();
+        TellSkinState();
+        InvalidateBoard();
+        break;
     }
-    ShowControllerStates();
+    case E_WHEEL_USE::scroll: {
+        // Shift moves the board sideways, Alt up and down; a turn away from the user goes back.
+        QScrollBar* bar = modifiers.shift ? horizontalScroll_ : verticalScroll_;
+        bar->setValue(bar->value() - notches * bar->singleStep());
+        break;
+    }
+    case E_WHEEL_USE::undoRedo:
+        ShowControllerStates();
+        break;
+    }
 }
 
 // Shift walks or selects whatever the left button's action; Ctrl turns the wheel into zoom.

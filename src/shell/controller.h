@@ -164,6 +164,8 @@ public:
     // The "IM" button: 0 toggles instant move, a positive parameter switches it on, a negative
     // one off. True when it changed.
     bool SwitchInstantMove(int16_t parameter);
+    // The menu's "Stay on Top": the same parameter rule; the window is made top-most or not.
+    void SwitchStayOnTop(int16_t parameter);
 
     // The mouse on the board (mouse_play.cpp). cell is the grid cell under the mouse, -1 off the
     // board.
@@ -204,6 +206,8 @@ public:
     const std::shared_ptr<c_TrovaskCollection>& Collection() const { return collection_; }
     // 0-based index of the loaded level; -1 when none is loaded.
     int32_t LoadedLevelIndex() const { return loadedIndex_; }
+    // Counts the level loads (reloads included), so that the window sees a new level.
+    uint32_t LevelLoads() const { return levelLoads_; }
 
     const r_DisplayFlags& Flags() const { return flags_; }
     int32_t RulerMode() const { return rulerMode_; }
@@ -259,8 +263,6 @@ private:
     void AutoSaveMoves();
     void SaveWindowPlacement();
     void SavePlayerOptions();
-    void WritePlayerOption(TrovaskOptions::IntOptions option, int32_t value);
-    void WritePlayerOption(TrovaskOptions::StrOptions option, std::string_view text);
 
     // Collections and levels.
     bool OpenCollection(r_OpenCollectionRequest request);
@@ -339,6 +341,7 @@ private:
 
     std::shared_ptr<c_TrovaskCollection> collection_;
     int32_t loadedIndex_ = -1;
+    uint32_t levelLoads_ = 0;
     c_PlayState play_;
     std::string keyQueue_;
     int32_t replayLevelTag_ = -1;

@@ -128,6 +128,8 @@ void c_MainController::ApplyPlayerOptions() {
     flags_.recordMode = OptionOn(ioRecordMode);
     flags_.pushHints = OptionOn(ioShowPushHints);
     flags_.stayOnTop = OptionOn(ioStayOnTop);
+    flags_.statusRow = store_.readInt(SETTING_STATUS_ROW).value_or(1) != 0;
+    platform_.ShowStatusRow(flags_.statusRow);
     userToolBar_ = Option(ioShowUserTB);
     const int32_t ruler = Option(ioShowRuler);
     rulerMode_ = ruler == 1 || ruler == 2 ? ruler : 0;
