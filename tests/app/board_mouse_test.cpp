@@ -7,6 +7,7 @@
 
 #include <QTest>
 #include <QWheelEvent>
+#include <optional>
 
 namespace {
 
@@ -45,8 +46,9 @@ protected:
         WaitForRest();
     }
 
-    void Wheel(int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        const QPointF at = QRectF(window->Board().rect()).center();
+    void Wheel(int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+               std::optional<QPointF> point = std::nullopt) {
+        const QPointF at = point.value_or(QRectF(window->Board().rect()).center());
         QWheelEvent event(at, window->Board().mapToGlobal(at), QPoint(), QPoint(0, delta),
                           Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
         QApplication::sendEvent(&window->Board(), &event);
@@ -119,6 +121,23 @@ TEST_F(BoardMouse, TheWheelUndoesAndRedoesAndCtrlZooms) {
     EXPECT_TRUE(History().empty()) << "zooming is no undo";
     Click(Cell(3, 5));
     EXPECT_EQ(Level().man, Cell(3, 5)) << "clicks find the cells at the new size";
+}
+
+TEST_F(BoardMouse, CtrlWheelZoomsAboutTheMouseAndShiftWheelScrolls) {
+    Click(Cell(3, 4)); // the man stays in view while the board grows about the mouse
+    const QPointF mouse = QRectF(window->BoardCellRect(Cell(3, 5))).center();
+    const int32_t before = window->BoardCellAt(mouse);
+    ASSERT_EQ(before, Cell(3, 5));
+    const int32_t size = window->BoardPlacement().cellSize;
+    Wheel(120 * 10, Qt::ControlModifier | Qt::ShiftModifier, mouse); // three steps a notch
+    EXPECT_EQ(window->BoardPlacement().cellSize, size + 30);
+    EXPECT_EQ(window->BoardCellAt(mouse), before) << "the cell under the mouse stays there";
+    const r_Point scroll = window->BoardPlacement().scroll;
+    ASSERT_GT(scroll.x, 0) << "the grown board is scrolled";
+    Wheel(120, Qt::ShiftModifier);
+    EXPECT_LT(window->BoardPlacement().scroll.x, scroll.x) << "Shift scrolls sideways";
+    EXPECT_EQ(window->BoardPlacement().scroll.y, scroll.y);
+    EXPECT_EQ(History(), "ddrrr") << "neither zoom nor scroll undoes";
 }
 
 TEST_F(BoardMouse, TheRightButtonMarksTheCellAndTheBoxesThatCanReachIt) {
