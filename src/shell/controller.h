@@ -253,6 +253,7 @@ private:
     // the collection.
     bool OpenLastCollection();
     bool OpenPastedCollection(int32_t levelIndex);
+    bool OpenBundledCollection(int32_t levelIndex);
     void RestoreAutoSavedMoves(bool lastSessionsLevel);
     void ForgetAutoSavedMoves();
     // Whether a collection path (empty for pasted text) names the current collection.
@@ -357,6 +358,7 @@ private:
     int32_t speedUpDivisor_ = 1;
     int32_t finishResult_ = FINISH_NOT_STORED;
     int32_t finishPhase_ = 0;
+    int32_t finishTicks_ = 0; // ticks of the finish animation so far
     std::optional<r_PlayToTarget> playTo_;
 
     c_PathSearch search_;
@@ -390,4 +392,5 @@ private:
     int32_t userToolBar_ = -1;
     E_FRAME_FORMAT frameFormat_ = E_FRAME_FORMAT::png;
     bool started_ = false;
+    bool bundledMissing_ = false; // the bundled collection failed to open
 };

@@ -657,6 +657,25 @@ TEST_F(BundledWindow, LargeLevelsFitTheDefaultWindowAndFollowItsSize) {
         << "the man stays in view";
 }
 
+TEST_F(BundledWindow, AutoShrinkMakesTheWindowFitASmallBoardAtItsOwnSize) {
+    {
+        c_QtSettingsBackend settings;
+        settings.Open();
+        settings.WriteInt("AutoShrink", 1);
+        settings.WriteInt("resizableF8", 0); // the skin's own size
+    }
+    StartWindow(COLLECTION_FILE);
+    window->resize(700, 560);
+    QTest::qWait(20);
+    Type(Qt::Key_Right, Qt::AltModifier);
+    ASSERT_EQ(Title(), "Short");
+    EXPECT_LT(window->width(), 700);
+    EXPECT_LT(window->height(), 560);
+    PaintedBoard(window->Board());
+    EXPECT_EQ(window->BoardPlacement().cellSize, 32);
+    EXPECT_TRUE(WholeBoardInView(*window));
+}
+
 TEST_F(BundledWindow, CellSizeStatusRowAndStayOnTopAreKeptAcrossARestart) {
     StartWindow("");
     const auto sizeButton = [this] { return window->findChild<QToolButton*>("sizeButton"); };
