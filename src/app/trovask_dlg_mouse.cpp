@@ -18,6 +18,8 @@ constexpr int WHEEL_NOTCH = 120;
 // Cell size steps of a Ctrl+wheel notch, and with Shift held too.
 constexpr int ZOOM_STEP = 1;
 constexpr int FAST_ZOOM_STEP = 3;
+// The square in the window's top-left corner that opens the menu.
+constexpr int MENU_CORNER = 16;
 
 std::optional<E_MOUSE_BUTTON> BoardButton(Qt::MouseButton button) {
     switch (button) {
@@ -121,6 +123,19 @@ void CTrovaskDlg::BoardWheel(const QWheelEvent& event) {
         ShowControllerStates();
         break;
     }
+}
+
+// A right or middle click in the window's top-left corner, above the board, opens the menu
+// there.
+void CTrovaskDlg::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    const bool menuButton =
+        event->button() == Qt::RightButton || event->button() == Qt::MiddleButton;
+    if (menuButton && at.x() < MENU_CORNER && at.y() < MENU_CORNER && at.y() < board_->y()) {
+        menu_->popup(mapToGlobal(QPoint(0, 0)));
+        return;
+    }
+    QWidget::mousePressEvent(event);
 }
 
 // Shift walks or selects whatever the left button's action; Ctrl turns the wheel into zoom.

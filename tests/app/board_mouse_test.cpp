@@ -5,6 +5,7 @@
 #include "core/level.h"
 #include "core/move_letters.h"
 
+#include <QMenu>
 #include <QTest>
 #include <QWheelEvent>
 #include <optional>
@@ -152,6 +153,22 @@ TEST_F(BoardMouse, TheRightButtonMarksTheCellAndTheBoxesThatCanReachIt) {
     EXPECT_EQ(Controller().BoardHints()[static_cast<size_t>(Cell(2, 3))], 2);
     EXPECT_EQ(centre(), qRgb(0, 0, 0)) << "the marked cell is painted black";
     EXPECT_NE(centre(), before);
+    EXPECT_TRUE(History().empty());
+}
+
+TEST_F(BoardMouse, MenusOpenFromTheCornerAndFromAMenuButton) {
+    QTest::mouseClick(window.get(), Qt::RightButton, Qt::NoModifier, QPoint(2, 2));
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu != nullptr;
+    }));
+    menu->close();
+    Controller().Settings().writeInt("RightMouse", 6); // "Menu"
+    QTest::mouseClick(&window->Board(), Qt::RightButton, Qt::NoModifier,
+                      window->BoardCellRect(Cell(3, 3)).center());
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    QApplication::activePopupWidget()->close();
     EXPECT_TRUE(History().empty());
 }
 
