@@ -8,6 +8,7 @@
 #include <QProgressDialog>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -18,6 +19,8 @@ constexpr int WHEEL_NOTCH = 120;
 // Cell size steps of a Ctrl+wheel notch, and with Shift held too.
 constexpr int ZOOM_STEP = 1;
 constexpr int FAST_ZOOM_STEP = 3;
+constexpr std::string_view PROGRESS_X = "ProgressWndX";
+constexpr std::string_view PROGRESS_Y = "ProgressWndY";
 // The square in the window's top-left corner that opens the menu.
 constexpr int MENU_CORNER = 16;
 
@@ -153,25 +156,33 @@ void CTrovaskDlg::ShowBoardCursor(Qt::KeyboardModifiers modifiers) {
     board_->setCursor(shape);
 }
 
+// The progress window opens where the player left it last ("ProgressWndX", "ProgressWndY").
 bool CTrovaskDlg::ShowProgress(std::string_view text, int32_t percent) {
-    if (percent >= 100) {
-        progress_.reset();
-        return true;
-    }
-    if (!progress_) {
+    c_SettingsStore& settings = controller_->Settings();
+    if (!progress_ && percent < 100) {
         progress_ = std::make_unique<QProgressDialog>(this);
         progress_->setCancelButtonText(QStringLiteral("Cancel"));
         progress_->setRange(0, 100);
         progress_->setMinimumDuration(0);
         progress_->setWindowModality(Qt::WindowModal);
+        const std::optional<int32_t> x = settings.readInt(PROGRESS_X);
+        const std::optional<int32_t> y = settings.readInt(PROGRESS_Y);
+        if (x && y) {
+            progress_->move(*x, *y);
+        }
+    }
+    if (!progress_) {
+        return true;
     }
     progress_->setLabelText(QStringLiteral("%1 [%2%]")
                                 .arg(QString::fromUtf8(text.data(), static_cast<int>(text.size())))
                                 .arg(percent));
-    progress_->setValue(percent);
-    if (progress_->wasCanceled()) {
+    progress_->setValue(std::min(percent, 100));
+    const bool cancelled = progress_->wasCanceled();
+    if (cancelled || percent >= 100) {
+        settings.writeInt(PROGRESS_X, progress_->x());
+        settings.writeInt(PROGRESS_Y, progress_->y());
         progress_.reset();
-        return false;
     }
-    return true;
+    return !cancelled;
 }

@@ -6,6 +6,7 @@
 #include "core/move_letters.h"
 
 #include <QMenu>
+#include <QProgressDialog>
 #include <QTest>
 #include <QWheelEvent>
 #include <optional>
@@ -170,6 +171,24 @@ TEST_F(BoardMouse, MenusOpenFromTheCornerAndFromAMenuButton) {
     EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
     QApplication::activePopupWidget()->close();
     EXPECT_TRUE(History().empty());
+}
+
+TEST_F(BoardMouse, TheProgressWindowCancelsAndKeepsItsPlace) {
+    ASSERT_TRUE(window->ShowProgress("Searching", 0));
+    auto* dialog = window->findChild<QProgressDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->labelText(), "Searching [0%]");
+    dialog->move(40, 30);
+    const QPoint place = dialog->pos();
+    dialog->cancel();
+    EXPECT_FALSE(window->ShowProgress("Searching", 50)) << "the player cancelled";
+    EXPECT_EQ(window->findChild<QProgressDialog*>(), nullptr) << "the window is closed";
+    EXPECT_EQ(Controller().Settings().readInt("ProgressWndX"), place.x());
+    EXPECT_EQ(Controller().Settings().readInt("ProgressWndY"), place.y());
+    ASSERT_TRUE(window->ShowProgress("Again", 10));
+    EXPECT_EQ(window->findChild<QProgressDialog*>()->pos(), place);
+    EXPECT_TRUE(window->ShowProgress("Again", 100));
+    EXPECT_EQ(window->findChild<QProgressDialog*>(), nullptr);
 }
 
 TEST_F(BoardMouse, TheCursorFollowsShiftAndCtrl) {
