@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -354,6 +355,9 @@ void CTrovaskDlg::Start(const std::string& programFolder, const std::string& com
     controller_->Start(programFolder, commandLine);
     SetUpSkins(programFolder);
     board_->SetRenderer([this](QImage& image) { RenderBoard(image); });
+    board_->SetMouseHandlers([this](const QMouseEvent& event) { BoardMousePress(event); },
+                             [this](const QMouseEvent& event) { BoardMouseRelease(event); },
+                             [this](const QWheelEvent& event) { BoardWheel(event); });
     UpdateBoardView();
     stayOnTopAction_->setChecked(controller_->Flags().stayOnTop);
     ShowControllerStates();

@@ -2,9 +2,11 @@
 
 #include "cli/json_line.h"
 #include "cli/move_replay.h"
+#include "core/corner_shapes.h"
 #include "core/level_validation.h"
 #include "core/level_writer.h"
 #include "core/normalised_level.h"
+#include "core/path_search.h"
 #include "core/symmetry.h"
 #include "storage/collection.h"
 #include "storage/collection_reader.h"
@@ -12,10 +14,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <initializer_list>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 
 namespace {
@@ -23,6 +28,8 @@ namespace {
 constexpr std::string_view USAGE =
     "usage: drevalon-cli levels FILE...\n"
     "       drevalon-cli replay FILE [--level N] [--moves TEXT | --moves-file PATH]\n"
+    "       drevalon-cli path FILE [--level N] [--moves TEXT] [--through-boxes]\n"
+    "                         [--box COL,ROW] --to COL,ROW\n"
     "       drevalon-cli transform FILE [--level N] --t T\n";
 
 // Move files beyond this size cannot hold a history the game keeps, even with spaces.
@@ -153,6 +160,54 @@ std::optional<int32_t> PositiveNumber(std::string_view text) {
     return NumberInRange(text, 1, std::numeric_limits<int32_t>::max());
 }
 
+// The words after a verb: its one file, the options given with their values, and the switches.
+struct r_VerbWords {
+    std::string_view file;
+    std::map<std::string_view, std::string_view> values;
+    std::set<std::string_view> switches;
+    std::string problem; // empty when the words fit the verb
+};
+
+// Sorts the words after a verb. A problem when an option lacks its value, a word is unknown, more
+// than one file or none is named, or "--level" is no level number from 1 on.
+r_VerbWords SplitVerbWords(std::span<const std::string_view> words, std::string_view verb,
+                           std::initializer_list<std::string_view> valueOptions,
+                           std::initializer_list<std::string_view> switchOptions = {}) {
+    r_VerbWords split;
+    auto listed = [](std::initializer_list<std::string_view> list, std::string_view word) {
+        return std::find(list.begin(), list.end(), word) != list.end();
+    };
+    for (size_t index = 0; index < words.size() && split.problem.empty(); ++index) {
+        const std::string_view word = words[index];
+        if (listed(valueOptions, word) && index + 1 == words.size()) {
+            split.problem = std::string(word) + " needs a value";
+        } else if (listed(valueOptions, word)) {
+            split.values[word] = words[++index];
+        } else if (listed(switchOptions, word)) {
+            split.switches.insert(word);
+        } else if (word.starts_with("--") || !split.file.empty()) {
+            split.problem = "unexpected argument " + std::string(word);
+        } else {
+            split.file = word;
+        }
+    }
+    const auto level = split.values.find("--level");
+    if (!split.problem.empty()) {
+        return split;
+    }
+    if (level != split.values.end() && !PositiveNumber(level->second)) {
+        split.problem = "--level needs a level number from 1 on";
+    } else if (split.file.empty()) {
+        split.problem = std::string(verb) + " needs a file";
+    }
+    return split;
+}
+
+std::optional<std::string_view> OptionValue(const r_VerbWords& split, std::string_view option) {
+    const auto found = split.values.find(option);
+    return found == split.values.end() ? std::nullopt : std::optional(found->second);
+}
+
 // The parsed arguments, or the problem with them.
 struct r_ParsedReplay {
     r_ReplayArguments arguments;
@@ -160,35 +215,17 @@ struct r_ParsedReplay {
 };
 
 r_ParsedReplay ParseReplay(std::span<const std::string_view> words) {
-    r_ParsedReplay parsed;
+    const r_VerbWords split =
+        SplitVerbWords(words, "replay", {"--level", "--moves", "--moves-file"});
+    r_ParsedReplay parsed{{}, split.problem};
     r_ReplayArguments& arguments = parsed.arguments;
-    for (size_t index = 0; index < words.size(); ++index) {
-        const std::string_view word = words[index];
-        const bool option = word == "--level" || word == "--moves" || word == "--moves-file";
-        if (option && index + 1 == words.size()) {
-            parsed.problem = std::string(word) + " needs a value";
-            return parsed;
-        }
-        if (word == "--level") {
-            arguments.level = PositiveNumber(words[++index]);
-            if (!arguments.level) {
-                parsed.problem = "--level needs a level number from 1 on";
-                return parsed;
-            }
-        } else if (word == "--moves") {
-            arguments.moves = words[++index];
-        } else if (word == "--moves-file") {
-            arguments.movesFile = words[++index];
-        } else if (word.starts_with("--") || !arguments.file.empty()) {
-            parsed.problem = "unexpected argument " + std::string(word);
-            return parsed;
-        } else {
-            arguments.file = word;
-        }
+    arguments.file = split.file;
+    if (const auto level = OptionValue(split, "--level")) {
+        arguments.level = PositiveNumber(*level);
     }
-    if (arguments.file.empty()) {
-        parsed.problem = "replay needs a file";
-    } else if (arguments.moves && arguments.movesFile) {
+    arguments.moves = OptionValue(split, "--moves");
+    arguments.movesFile = OptionValue(split, "--moves-file");
+    if (parsed.problem.empty() && arguments.moves && arguments.movesFile) {
         parsed.problem = "give either --moves or --moves-file";
     }
     return parsed;
@@ -309,49 +346,146 @@ int Replay(std::span<const std::string_view> words, std::ostream& out, std::ostr
     return ReplayStoredSolutions(*collection, arguments.level, arguments.file, out, err);
 }
 
-// The level of a file written in orientation T as level text.
-int TransformLevel(std::span<const std::string_view> words, std::ostream& out, std::ostream& err) {
+struct r_PathArguments {
     std::string_view file;
-    std::optional<int32_t> number = 1;
-    std::optional<int32_t> transformation;
-    for (size_t index = 0; index < words.size(); ++index) {
-        const std::string_view word = words[index];
-        if ((word == "--level" || word == "--t") && index + 1 == words.size()) {
-            return Usage(err, std::string(word) + " needs a value");
-        }
-        if (word == "--level") {
-            number = PositiveNumber(words[++index]);
-            if (!number) {
-                return Usage(err, "--level needs a level number from 1 on");
-            }
-        } else if (word == "--t") {
-            transformation = NumberInRange(words[++index], 0, TRANSFORMATION_COUNT - 1);
-            if (!transformation) {
-                return Usage(err, "--t needs a transformation from 0 to 7");
-            }
-        } else if (word.starts_with("--") || !file.empty()) {
-            return Usage(err, "unexpected argument " + std::string(word));
-        } else {
-            file = word;
-        }
+    int32_t level = 1;
+    std::string_view moves;
+    bool throughBoxes = false;
+    std::optional<std::string_view> box;
+    std::optional<std::string_view> to;
+};
+
+struct r_ParsedPath {
+    r_PathArguments arguments;
+    std::string problem;
+};
+
+r_ParsedPath ParsePath(std::span<const std::string_view> words) {
+    const r_VerbWords split =
+        SplitVerbWords(words, "path", {"--level", "--moves", "--box", "--to"}, {"--through-boxes"});
+    r_ParsedPath parsed{{}, split.problem};
+    r_PathArguments& arguments = parsed.arguments;
+    arguments.file = split.file;
+    if (const auto level = OptionValue(split, "--level")) {
+        arguments.level = PositiveNumber(*level).value_or(0);
     }
-    if (file.empty()) {
-        return Usage(err, "transform needs a file");
+    arguments.moves = OptionValue(split, "--moves").value_or("");
+    arguments.box = OptionValue(split, "--box");
+    arguments.to = OptionValue(split, "--to");
+    arguments.throughBoxes = split.switches.contains("--through-boxes");
+    if (parsed.problem.empty() && !arguments.to) {
+        parsed.problem = "path needs --to COL,ROW";
     }
-    if (!transformation) {
-        return Usage(err, "transform needs --t");
+    return parsed;
+}
+
+// The grid cell of "COL,ROW", counted from 1 at the first character of the first board line;
+// none when the text is no such pair or the cell lies outside the board.
+std::optional<int32_t> BoardCell(const c_TrovaskLevel& level, std::string_view text) {
+    const size_t comma = text.find(',');
+    if (comma == std::string_view::npos) {
+        return std::nullopt;
     }
-    const std::unique_ptr<c_TrovaskCollection> collection = ReadCollectionFile(file, {}, err);
+    const std::optional<int32_t> column = PositiveNumber(text.substr(0, comma));
+    const std::optional<int32_t> row = PositiveNumber(text.substr(comma + 1));
+    if (!column || !row || *column > InnerSize(level.width) || *row > InnerSize(level.height)) {
+        return std::nullopt;
+    }
+    return *row * level.width + *column;
+}
+
+std::string CellText(const c_TrovaskLevel& level, int32_t cell) {
+    return std::to_string(cell % level.width) + "," + std::to_string(cell / level.width);
+}
+
+// Asks the game's walk or push search on the position after the given moves.
+int FindPath(std::span<const std::string_view> words, std::ostream& out, std::ostream& err) {
+    const r_ParsedPath parsed = ParsePath(words);
+    if (!parsed.problem.empty()) {
+        return Usage(err, parsed.problem);
+    }
+    const r_PathArguments& arguments = parsed.arguments;
+    const std::unique_ptr<c_TrovaskCollection> collection =
+        ReadCollectionFile(arguments.file, {}, err);
     if (!collection) {
         return CLI_USAGE_ERROR;
     }
-    if (*number > collection->SlotCount()) {
-        err << "drevalon-cli: " << file << " has no level " << *number << "\n";
+    if (arguments.level > collection->SlotCount()) {
+        err << "drevalon-cli: " << arguments.file << " has no level " << arguments.level << "\n";
         return CLI_USAGE_ERROR;
     }
-    const c_SqrTrovaskLevel& level = *collection->levels[static_cast<size_t>(*number - 1)];
+    c_SqrTrovaskLevel& level = *collection->levels[static_cast<size_t>(arguments.level - 1)];
+    const r_LevelValidation validation = ValidateLevel(level, false);
+    if (!validation.Playable()) {
+        err << "drevalon-cli: "
+            << FormatLevelMessage(validation.text, arguments.level, level.firstLine, level.lastLine)
+            << "\n";
+        return CLI_LEVEL_FAILED;
+    }
+    const std::optional<int32_t> to = BoardCell(level, *arguments.to);
+    const std::optional<int32_t> box =
+        arguments.box ? BoardCell(level, *arguments.box) : std::optional<int32_t>(-1);
+    if (!to || !box) {
+        return Usage(err, "COL,ROW must name a cell of the board");
+    }
+    c_PlayState play;
+    play.Reset(level.MakePlayCopy(SHAPE_VARIANT_NO_SPLIT));
+    const std::string error = PlayMoveText(play, arguments.moves);
+    if (!error.empty()) {
+        out << c_JsonLine().Boolean("found", false).Text("error", error).Finished() << '\n';
+        return CLI_LEVEL_FAILED;
+    }
+    const c_SqrTrovaskLevel& board = *play.Level();
+    c_PathSearch search;
+    std::string moves;
+    c_JsonLine json;
+    int32_t count = 0;
+    if (*box >= 0) {
+        count = search.PushBox(board.cells, board.width, board.man, *box, *to, moves,
+                               arguments.throughBoxes);
+        json.Text("from", CellText(board, board.man))
+            .Text("box", CellText(board, *box))
+            .Text("to", CellText(board, *to))
+            .Boolean("found", count >= 0)
+            .Number("pushes", std::max(count, 0));
+    } else {
+        count = search.WalkTo(board.cells, board.width, board.man, *to, moves,
+                              arguments.throughBoxes ? WALK_THROUGH_BOXES : 0);
+        json.Text("from", CellText(board, board.man))
+            .Text("to", CellText(board, *to))
+            .Boolean("found", count >= 0)
+            .Number("steps", static_cast<int64_t>(moves.size()));
+    }
+    out << json.Text("moves", moves).Finished() << '\n';
+    return count >= 0 ? CLI_ALL_WELL : CLI_LEVEL_FAILED;
+}
+
+// The level of a file written in orientation T as level text.
+int TransformLevel(std::span<const std::string_view> words, std::ostream& out, std::ostream& err) {
+    const r_VerbWords split = SplitVerbWords(words, "transform", {"--level", "--t"});
+    if (!split.problem.empty()) {
+        return Usage(err, split.problem);
+    }
+    const int32_t number = PositiveNumber(OptionValue(split, "--level").value_or("1")).value_or(1);
+    const std::optional<std::string_view> t = OptionValue(split, "--t");
+    if (!t) {
+        return Usage(err, "transform needs --t");
+    }
+    const std::optional<int32_t> transformation = NumberInRange(*t, 0, TRANSFORMATION_COUNT - 1);
+    if (!transformation) {
+        return Usage(err, "--t needs a transformation from 0 to 7");
+    }
+    const std::unique_ptr<c_TrovaskCollection> collection = ReadCollectionFile(split.file, {}, err);
+    if (!collection) {
+        return CLI_USAGE_ERROR;
+    }
+    if (number > collection->SlotCount()) {
+        err << "drevalon-cli: " << split.file << " has no level " << number << "\n";
+        return CLI_USAGE_ERROR;
+    }
+    const c_SqrTrovaskLevel& level = *collection->levels[static_cast<size_t>(number - 1)];
     if (level.cells.empty()) {
-        err << "drevalon-cli: " << file << ": level " << *number << " has no board\n";
+        err << "drevalon-cli: " << split.file << ": level " << number << " has no board\n";
         return CLI_LEVEL_FAILED;
     }
     const r_Board turned = TransformBoard(level.cells, level.width, level.height,
@@ -375,6 +509,9 @@ int RunCli(std::span<const std::string_view> arguments, std::ostream& out, std::
     }
     if (verb == "replay") {
         return Replay(rest, out, err);
+    }
+    if (verb == "path") {
+        return FindPath(rest, out, err);
     }
     if (verb == "transform") {
         return TransformLevel(rest, out, err);

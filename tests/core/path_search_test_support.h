@@ -4,6 +4,7 @@
 #include "core/level_test_support.h"
 #include "core/play_state.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <random>
@@ -79,6 +80,56 @@ inline int32_t PlainWalkDistance(const c_TrovaskLevel& level, int32_t from, int3
         }
     }
     return steps[static_cast<size_t>(to)];
+}
+
+// Fewest pushes that bring the box on `box` to every cell, by a plain breadth-first search over
+// (box cell, man cell) where walking costs nothing and a push costs one; -1 where the box never
+// gets.
+inline std::vector<int32_t> PlainPushCounts(const c_TrovaskLevel& level, int32_t man, int32_t box) {
+    const auto cells = static_cast<int32_t>(level.cells.size());
+    std::vector<uint8_t> board = level.cells;
+    board[static_cast<size_t>(box)] &= static_cast<uint8_t>(~(CELL_BOX | CELL_UNTOUCHED_BOX));
+    std::vector<int32_t> pushes(static_cast<size_t>(cells) * static_cast<size_t>(cells), -1);
+    std::vector<int32_t> best(static_cast<size_t>(cells), -1);
+    std::deque<std::pair<int32_t, int32_t>> queue{{box, man}};
+    auto state = [cells](int32_t b, int32_t m) { return static_cast<size_t>(b) * cells + m; };
+    pushes[state(box, man)] = 0;
+    while (!queue.empty()) {
+        const auto [b, m] = queue.front();
+        queue.pop_front();
+        const int32_t count = pushes[state(b, m)];
+        int32_t& boxBest = best[static_cast<size_t>(b)];
+        boxBest = boxBest < 0 ? count : std::min(boxBest, count);
+        // A state is queued again whenever a cheaper way to it is found.
+        auto cheaper = [&](size_t s, int32_t cost) { return pushes[s] < 0 || pushes[s] > cost; };
+        for (const int32_t offset : {-1, 1, -level.width, level.width}) {
+            const int32_t next = m + offset;
+            if (next == b) {
+                const int32_t beyond = b + offset;
+                if ((board[static_cast<size_t>(beyond)] & (CELL_WALL | CELL_BOX)) == 0 &&
+                    cheaper(state(beyond, b), count + 1)) {
+                    pushes[state(beyond, b)] = count + 1;
+                    queue.emplace_back(beyond, b);
+                }
+            } else if ((board[static_cast<size_t>(next)] & CELL_WALK_BLOCKING) == 0 &&
+                       cheaper(state(b, next), count)) {
+                pushes[state(b, next)] = count;
+                queue.emplace_front(b, next);
+            }
+        }
+    }
+    return best;
+}
+
+// The cells of all boxes, in cell order.
+inline std::vector<int32_t> BoxCells(const c_TrovaskLevel& level) {
+    std::vector<int32_t> boxes;
+    for (size_t cell = 0; cell < level.cells.size(); ++cell) {
+        if (HasBox(level.cells[cell])) {
+            boxes.push_back(static_cast<int32_t>(cell));
+        }
+    }
+    return boxes;
 }
 
 } // namespace path_test
