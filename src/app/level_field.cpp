@@ -15,6 +15,8 @@ CLevelField::CLevelField(QWidget* parent) : QAbstractSpinBox(parent) {
     setAlignment(Qt::AlignRight);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     setKeyboardTracking(true);
+    // The board keeps the keys; the field takes them only when the player clicks into it.
+    setFocusPolicy(Qt::ClickFocus);
     const int textWidth = fontMetrics().horizontalAdvance(WIDEST_NUMBER);
     setMinimumWidth(textWidth + QAbstractSpinBox::sizeHint().width() / 2);
     setMaximumWidth(std::max(minimumWidth(), textWidth * 2));

@@ -200,8 +200,10 @@ void CTrovaskDlg::BuildToolRow() {
     row->addWidget(menuButton_);
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
 
-    connect(levelField_, &CLevelField::StepRequested, this,
-            [this](int steps) { Dispatch(E_COMMAND::loadLevel, static_cast<int16_t>(steps)); });
+    connect(levelField_, &CLevelField::StepRequested, this, [this](int steps) {
+        Dispatch(E_COMMAND::loadLevel, static_cast<int16_t>(steps));
+        board_->setFocus();
+    });
     // The button shows the controller's state, which its click switches.
     connect(instantMoveButton_, &QToolButton::clicked, this, [this](bool checked) {
         controller_->SwitchInstantMove(checked ? 1 : -1);
@@ -249,6 +251,8 @@ void CTrovaskDlg::Start(const std::string& programFolder, const std::string& com
     board_->SetRenderer([this](QImage& image) { RenderBoard(image); });
     stayOnTopAction_->setChecked(controller_->Flags().stayOnTop);
     ShowControllerStates();
+    // The first key of the session is a move, whatever the start-up asked on the way.
+    board_->setFocus();
 }
 
 void CTrovaskDlg::Shutdown() {
@@ -430,7 +434,9 @@ c_Platform::E_ANSWER CTrovaskDlg::MessageBox(std::string_view text, std::string_
     QMessageBox box(MessageIcon(icon), FromUtf8(caption), FromUtf8(text), MessageButtons(buttons),
                     this);
     box.setTextFormat(Qt::PlainText);
-    return MessageAnswer(box.exec(), buttons);
+    const int result = box.exec();
+    board_->setFocus();
+    return MessageAnswer(result, buttons);
 }
 
 std::optional<std::string> CTrovaskDlg::FileDialog(const r_FileDialog& dialog) {
@@ -443,7 +449,9 @@ std::optional<std::string> CTrovaskDlg::FileDialog(const r_FileDialog& dialog) {
         extension.remove_prefix(1);
     }
     fileDialog.setDefaultSuffix(FromUtf8(extension));
-    if (fileDialog.exec() != QDialog::Accepted || fileDialog.selectedFiles().isEmpty()) {
+    const int result = fileDialog.exec();
+    board_->setFocus();
+    if (result != QDialog::Accepted || fileDialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
     return fileDialog.selectedFiles().front().toStdString();
@@ -453,6 +461,7 @@ std::optional<std::string> CTrovaskDlg::FolderDialog(std::string_view title,
                                                      std::string_view folder) {
     const QString chosen =
         QFileDialog::getExistingDirectory(this, FromUtf8(title), FromUtf8(folder));
+    board_->setFocus();
     if (chosen.isEmpty()) {
         return std::nullopt;
     }

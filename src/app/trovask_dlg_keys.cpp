@@ -94,15 +94,17 @@ bool CTrovaskDlg::HandleKeyPress(const QKeyEvent& event, QWidget* target) {
         }
         return true;
     }
+    const bool inLevelField = target == levelField_ || levelField_->isAncestorOf(target);
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         board_->setFocus();
-        if (controller_->Finishing()) {
+        if (inLevelField && controller_->LoadTypedLevel()) {
+            ShowControllerStates();
+        } else if (controller_->Finishing()) {
             Dispatch(E_COMMAND::loadLevel, 1);
         }
         return true;
     }
 
-    const bool inLevelField = target == levelField_ || levelField_->isAncestorOf(target);
     if (inLevelField && StaysInLevelField(event)) {
         return false;
     }

@@ -1,5 +1,6 @@
 #include "input/timer_period.h"
 #include "shell/controller.h"
+#include "shell/history_text.h"
 
 using namespace TrovaskOptions;
 
@@ -24,8 +25,9 @@ bool IsSeparator(char c) {
     return c == ' ' || c == '\t';
 }
 
-bool HasMoves(const std::string& text) {
-    return text.find_first_not_of(SEPARATORS) != std::string::npos;
+bool IsPush(char letter) {
+    const std::optional<r_MoveLetter> move = DecodeMoveLetter(letter);
+    return move && move->push;
 }
 
 // States in which the modifier keys speed the timer up and a replay of another level is
@@ -71,6 +73,11 @@ std::optional<char> KeyQueueLetter(int16_t parameter) {
 } // namespace
 
 void c_MainController::Tick() {
+    // A tick asked for at once is one tick: the timer goes back to the period of its speed.
+    if (timerImmediate_) {
+        timerImmediate_ = false;
+        platform_.StartTimer(runningPeriod_);
+    }
     if (play_.Level() == nullptr) {
         return;
     }
@@ -81,6 +88,9 @@ void c_MainController::Tick() {
     case ACTION_FINISH:
         FinishTick();
         break;
+    case ACTION_WALK_PATH:
+    case ACTION_PUSH_PATH:
+    case ACTION_PLAN:
     case ACTION_KEYS:
     case ACTION_UNDO:
     case ACTION_UNDO_SINGLE:
@@ -94,7 +104,7 @@ void c_MainController::Tick() {
         PlaySteps(InstantMode());
         break;
     default:
-        // Mouse paths, dragging and planned moves are driven by their own handlers.
+        // Dragging is driven by the mouse handlers.
         break;
     }
 }
@@ -105,19 +115,20 @@ void c_MainController::IdleTick() {
         RefreshSolutionField();
         return;
     }
-    if (collection_ && play_.Solved(OptionOn(ioAtLeastOnePush))) {
+    if (collection_ && play_.Solved(tickOptions_.atLeastOnePush)) {
         SolvedHandling();
+    } else if (flags_.autofill && !StartAutofillPlan()) {
+        flags_.autofill = false;
     }
 }
 
 void c_MainController::FinishTick() {
-    if (OptionOn(ioAnimateFinish)) {
+    if (tickOptions_.animateFinish) {
         SetSpeedIndex(SPEED_PATH);
         finishPhase_ = (finishPhase_ + 1) % FINISH_PHASES;
         platform_.InvalidateBoard();
     } else {
-        // Nothing to animate: ticks that came at once for the last action may slow down.
-        SetSpeedIndex(SPEED_IDLE, timerImmediate_);
+        SetSpeedIndex(SPEED_IDLE);
     }
 }
 
@@ -143,7 +154,7 @@ void c_MainController::PlaySteps(bool instant) {
     r_StepRun run;
     const bool runsShown = flags_.instantMove && (state == ACTION_REDO || state == ACTION_REPLAY);
     run.stopOnBoxChange = runsShown;
-    run.stopOnDirectionChange = runsShown && OptionOn(ioShowLineChange);
+    run.stopOnDirectionChange = runsShown && tickOptions_.showLineChange;
     run.recordBoxChangeInThirdSet = state == ACTION_REPLAY || state == ACTION_REDO_INSTANT;
 
     for (uint64_t steps = 1; PlayOneStep(run) == E_STEP_OUTCOME::next && instant; ++steps) {
@@ -156,7 +167,7 @@ void c_MainController::PlaySteps(bool instant) {
     platform_.InvalidateBoard();
     const bool marksChanged = play_.Untouched() != titleUntouched_ ||
                               play_.Unvisited(flags_.untouchedMarking) != titleUnused_;
-    if (marksChanged && OptionOn(ioShowLevelSize)) {
+    if (marksChanged && tickOptions_.showLevelSize) {
         RefreshTitle();
     }
 }
@@ -164,7 +175,11 @@ void c_MainController::PlaySteps(bool instant) {
 c_MainController::E_STEP_OUTCOME c_MainController::PlayOneStep(r_StepRun& run) {
     switch (actionState_) {
     case ACTION_KEYS:
-        return PlayKeyQueueStep();
+        return PlayQueuedStep(keyQueue_, false);
+    case ACTION_WALK_PATH:
+    case ACTION_PUSH_PATH:
+    case ACTION_PLAN:
+        return PlayQueuedStep(mousePath_, true);
     case ACTION_UNDO:
     case ACTION_UNDO_SINGLE:
     case ACTION_UNDO_MACRO:
@@ -181,39 +196,45 @@ c_MainController::E_STEP_OUTCOME c_MainController::PlayOneStep(r_StepRun& run) {
     }
 }
 
-// A key step that goes the way of the next move waiting for redo plays that move, so the rest
-// of the redo part stays; any other step makes the redo part void.
-c_MainController::E_STEP_OUTCOME c_MainController::PlayKeyQueueStep() {
-    if (keyQueue_.empty()) {
+// Plays the first letter of a key queue or a mouse path. A step that goes the way of the next
+// move waiting for redo plays that move, so the rest of the redo part stays; any other step makes
+// the redo part void. The searches write walks and pushes exactly, so their paths are played with
+// exact case: a step that would do something else ends the path.
+c_MainController::E_STEP_OUTCOME c_MainController::PlayQueuedStep(std::string& queue,
+                                                                  bool exactCase) {
+    if (queue.empty()) {
         EndAction();
         return E_STEP_OUTCOME::ended;
     }
-    const char letter = keyQueue_.front();
-    keyQueue_.erase(0, 1);
+    const char letter = queue.front();
+    queue.erase(0, 1);
 
     std::string& redo = play_.RedoStack();
     const size_t next = redo.find_last_not_of(SEPARATORS);
     const auto wanted = DecodeMoveLetter(letter);
     const auto waiting = next == std::string::npos ? std::nullopt : DecodeMoveLetter(redo[next]);
     E_STEP_RESULT result;
-    if (wanted && waiting && wanted->direction == waiting->direction) {
-        result = play_.Redo(false);
+    if (wanted && waiting && wanted->direction == waiting->direction &&
+        (!exactCase || wanted->push == waiting->push)) {
+        result = play_.Redo(exactCase);
     } else {
         redo.clear();
-        result = play_.Step(letter, false);
+        result = play_.Step(letter, exactCase);
     }
     if (result != STEP_DONE) {
-        keyQueue_.clear();
+        queue.clear();
         EndAction();
         return E_STEP_OUTCOME::ended;
     }
-    if (keyQueue_.empty()) {
+    if (queue.empty()) {
         EndAction();
         return E_STEP_OUTCOME::ended;
     }
     return E_STEP_OUTCOME::next;
 }
 
+// An undo of the push family ends once it took back a push, so that the man stands where he
+// stood to make it; a separator (a mouse path, a macro run, a replay) ends it too.
 c_MainController::E_STEP_OUTCOME c_MainController::UndoOneStep() {
     if (play_.Undo() != STEP_DONE || ReachedPlayToTarget()) {
         EndAction();
@@ -221,7 +242,7 @@ c_MainController::E_STEP_OUTCOME c_MainController::UndoOneStep() {
     }
     const std::string& history = play_.History();
     const bool segmentStart = history.empty() || IsSeparator(history.back());
-    if (actionState_ == ACTION_UNDO_SINGLE || segmentStart) {
+    if (actionState_ == ACTION_UNDO_SINGLE || segmentStart || IsPush(play_.RedoStack().back())) {
         EndAction();
         return E_STEP_OUTCOME::ended;
     }
@@ -238,7 +259,9 @@ c_MainController::E_STEP_OUTCOME c_MainController::RedoOneStep(r_StepRun& run) {
         EndAction();
         return E_STEP_OUTCOME::ended;
     }
-    if (actionState_ == ACTION_REDO && IsSeparator(play_.RedoStack().back())) {
+    // A redo of the push family plays up to and through the next push, or to a separator.
+    const bool pushed = IsPush(play_.History().back());
+    if (actionState_ == ACTION_REDO && (pushed || IsSeparator(play_.RedoStack().back()))) {
         EndAction();
         return E_STEP_OUTCOME::ended;
     }
@@ -251,7 +274,7 @@ uint32_t c_MainController::CounterValue(E_COUNTER counter) {
     case E_COUNTER::pushes:
         return counters.pushes;
     case E_COUNTER::moves:
-        return play_.ShownMoves(OptionOn(ioPushAddsMove));
+        return play_.ShownMoves(tickOptions_.pushAddsMove);
     case E_COUNTER::inlines:
         return counters.inlines;
     case E_COUNTER::changes:
@@ -290,11 +313,18 @@ void c_MainController::SetActionState(int32_t state, bool keepRedo) {
     const int32_t previous = actionState_;
     const bool undoFamily =
         previous == ACTION_UNDO || previous == ACTION_UNDO_SINGLE || previous == ACTION_UNDO_MACRO;
-    if (state == ACTION_UNDO && !undoFamily) {
+    // An undo that cuts a replay short marks the place with a tab, so that a redo plays the cut
+    // part at the replay's speed again. Any other undo writes no separator: undo and redo go
+    // from push to push, and a separator of their own would cut the next undo short.
+    if (state == ACTION_UNDO && !undoFamily && runningSpeedIndex_ == SPEED_REPLAY) {
         const std::string& history = play_.History();
         if (!history.empty() && !IsSeparator(history.back())) {
-            play_.AppendSeparator(runningSpeedIndex_ == SPEED_REPLAY ? '\t' : ' ');
+            play_.AppendSeparator('\t');
         }
+    }
+    if (state != ACTION_WALK_PATH && state != ACTION_PUSH_PATH) {
+        // The path shown for the mouse belongs to the position it was found on.
+        ClearMouseMarks();
     }
     actionState_ = state;
     if (!IsActionState(state)) {
@@ -314,8 +344,12 @@ void c_MainController::SetActionState(int32_t state, bool keepRedo) {
             actionSpeedIndex_ = SPEED_IDLE;
             RequestImmediateTick();
         }
-    } else if (runningSpeedIndex_ != SPEED_IDLE) {
-        SetSpeedIndex(SPEED_IDLE, true);
+    } else {
+        if (runningSpeedIndex_ != SPEED_IDLE) {
+            SetSpeedIndex(SPEED_IDLE, true);
+        }
+        // The idle check for a solved level follows the last step at once, not a period later.
+        RequestImmediateTick();
     }
 }
 
@@ -325,8 +359,17 @@ void c_MainController::SetSpeedIndex(int32_t index, bool force) {
     }
     runningSpeedIndex_ = index;
     timerImmediate_ = false;
-    platform_.StartTimer(
-        TimerPeriod(index, Option(ioTimerScale), Option(ioTimerScalePlay), speedUpDivisor_));
+    runningPeriod_ =
+        TimerPeriod(index, Option(ioTimerScale), Option(ioTimerScalePlay), speedUpDivisor_);
+    platform_.StartTimer(runningPeriod_);
+}
+
+void c_MainController::ReadTickOptions() {
+    tickOptions_.atLeastOnePush = OptionOn(ioAtLeastOnePush);
+    tickOptions_.animateFinish = OptionOn(ioAnimateFinish);
+    tickOptions_.showLineChange = OptionOn(ioShowLineChange);
+    tickOptions_.showLevelSize = OptionOn(ioShowLevelSize);
+    tickOptions_.pushAddsMove = OptionOn(ioPushAddsMove);
 }
 
 void c_MainController::SetSpeedUp(c_Platform::r_Modifiers modifiers) {

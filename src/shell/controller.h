@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/path_search.h"
 #include "core/play_state.h"
 #include "input/commands.h"
+#include "input/mouse_actions.h"
 #include "input/option_reader.h"
 #include "input/settings_store.h"
 #include "shell/collection_adapters.h"
@@ -86,6 +88,19 @@ struct r_DisplayFlags {
     bool movableOverlay = false;     // boxes that cannot be pushed are marked
     bool untouchedMarking = false;   // boxes never pushed are marked, permanently
     bool untouchedTemporary = false; // the same until the next level load
+    bool autofill = false;           // idle ticks push the nearest boxes onto free targets
+};
+
+// What the window does after a button went down on the board.
+enum class E_BOARD_CLICK : uint8_t { done, openMenu };
+
+// The options that ticks consult, read once instead of on every tick.
+struct r_TickOptions {
+    bool atLeastOnePush = true; // "AtLeastOnePush"
+    bool animateFinish = true;  // "AnimateFinish"
+    bool showLineChange = true; // "ShowLineChange"
+    bool showLevelSize = false; // "ShowLevelSize"
+    bool pushAddsMove = true;   // "pushAddsMove"
 };
 
 // The main controller: holds the current collection, the level in play with its history and
@@ -115,6 +130,9 @@ public:
     void SetActionState(int32_t state, bool keepRedo = false);
     // Runs the timer at the period of the speed index unless that index runs already.
     void SetSpeedIndex(int32_t index, bool force = false);
+    // Reads the options that ticks consult again; start-up reads them first, and whatever
+    // changes options calls it afterwards.
+    void ReadTickOptions();
     // Recomputes the speed-up from Ctrl and Shift; the window calls it on every key press and
     // release, and with no keys when it is deactivated.
     void SetSpeedUp(c_Platform::r_Modifiers modifiers);
@@ -136,6 +154,9 @@ public:
     // Loads the current level again with its moves in the replay buffer, so that redo plays
     // them again.
     void Reload();
+    // Enter in the level field: loads the level whose number was typed there, unless it is the
+    // level in play. True when a level was loaded.
+    bool LoadTypedLevel();
     // The level number the user sees: a positive number in the level field, else the loaded
     // level's number (written back into the field when asked); 0 without a level.
     int32_t CurrentLevelNumber(bool writeBack = false);
@@ -143,6 +164,27 @@ public:
     // The "IM" button: 0 toggles instant move, a positive parameter switches it on, a negative
     // one off. True when it changed.
     bool SwitchInstantMove(int16_t parameter);
+
+    // The mouse on the board (mouse_play.cpp). cell is the grid cell under the mouse, -1 off the
+    // board.
+    E_BOARD_CLICK BoardMouseDown(E_MOUSE_BUTTON button, int32_t cell,
+                                 c_Platform::r_Modifiers modifiers);
+    void BoardMouseUp(E_MOUSE_BUTTON button, int32_t cell, c_Platform::r_Modifiers modifiers);
+    // A wheel turn over the board; notches > 0 turn away from the user. Undo and redo are done
+    // here; zooming and scrolling are the window's, as the returned use says.
+    E_WHEEL_USE BoardWheel(int32_t notches, c_Platform::r_Modifiers modifiers);
+    // The box the mouse selected; -1 for none.
+    int32_t SelectedBox() const { return selectedBox_; }
+    // One value per cell for the path and push hints, empty when none are shown: negative for
+    // the selected box, a box shown as not pushable or the cell whose pushable boxes are shown;
+    // positive where the selected box can go, for the boxes that can reach the marked cell, and
+    // for the man's walking area.
+    std::vector<int32_t> BoardHints();
+    // With the movable-box overlay on: the cells with every box that cannot be pushed at once
+    // marked (MovableBoxes of the path search); empty otherwise.
+    std::vector<uint8_t> MovableBoxMarks();
+    // The moves of the mouse path still to be played.
+    const std::string& MousePath() const { return mousePath_; }
 
     void SetPlayToTarget(const r_PlayToTarget& target) { playTo_ = target; }
     void ClearPlayToTarget() { playTo_.reset(); }
@@ -207,7 +249,10 @@ private:
     // the collection.
     bool OpenLastCollection();
     bool OpenPastedCollection(int32_t levelIndex);
-    void RestoreAutoSavedMoves();
+    void RestoreAutoSavedMoves(bool lastSessionsLevel);
+    void ForgetAutoSavedMoves();
+    // Whether a collection path (empty for pasted text) names the current collection.
+    bool IsCurrentCollection(const std::string& path) const;
     void LeadToCollectionSelection();
 
     // Shutdown steps.
@@ -248,13 +293,28 @@ private:
     void DumpToFile();
     std::string DumpSnapshot() const;
 
+    // Mouse (mouse_play.cpp) and autofill (autofill.cpp).
+    bool InsideBoard(int32_t cell) const;
+    bool StopActionForClick();
+    void ShowPushableBoxes(int32_t cell);
+    void SelectBox(int32_t box);
+    bool PushableAlongALine(int32_t box);
+    void PushSelectedBox(int32_t cell);
+    void WalkTo(int32_t cell);
+    void PlayMousePath(const std::string& moves, int32_t state);
+    void ClearMouseMarks();
+    void LoadNextLevelAfterSolve();
+    void SwitchAutofill(int16_t parameter);
+    bool StartAutofillPlan();
+    bool SearchProgress(int32_t done, int32_t total);
+
     // Timer.
     enum class E_STEP_OUTCOME { next, pause, ended };
     void IdleTick();
     void FinishTick();
     void PlaySteps(bool instant);
     E_STEP_OUTCOME PlayOneStep(r_StepRun& run);
-    E_STEP_OUTCOME PlayKeyQueueStep();
+    E_STEP_OUTCOME PlayQueuedStep(std::string& queue, bool exactCase);
     E_STEP_OUTCOME UndoOneStep();
     E_STEP_OUTCOME RedoOneStep(r_StepRun& run);
     bool ReachedPlayToTarget();
@@ -287,12 +347,23 @@ private:
 
     int32_t actionState_ = ACTION_IDLE;
     int32_t runningSpeedIndex_ = SPEED_IDLE;
-    bool timerImmediate_ = false; // the timer ticks as fast as it can until a period is set
+    int32_t runningPeriod_ = 0;   // the period of the running speed index, in milliseconds
+    bool timerImmediate_ = false; // the next tick was asked for at once
+    r_TickOptions tickOptions_;
     int32_t actionSpeedIndex_ = SPEED_IDLE;
     int32_t speedUpDivisor_ = 1;
     int32_t finishResult_ = FINISH_NOT_STORED;
     int32_t finishPhase_ = 0;
     std::optional<r_PlayToTarget> playTo_;
+
+    c_PathSearch search_;
+    std::string mousePath_;              // moves of a mouse path or an autofill plan still to play
+    int32_t selectedBox_ = -1;           // the box the mouse selected
+    int32_t pushableCell_ = -1;          // the cell whose pushable boxes are shown
+    std::vector<int32_t> pushableBoxes_; // pushes per box cell to pushableCell_
+    int32_t notPushableBox_ = -1;        // a clicked box that cannot be pushed anywhere
+    bool boxHintsOnce_ = false; // a click on a wall shows the movable boxes until the next click
+    bool clickArmed_ = false;   // the button went down on the board for an action of its own
 
     std::optional<std::array<uint32_t, COUNTER_COUNT>> shownCounters_;
     std::array<std::string, COUNTER_COUNT> counterLabels_;

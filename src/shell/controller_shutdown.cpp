@@ -1,6 +1,7 @@
 #include "core/move_text.h"
 #include "input/options.h"
 #include "shell/controller.h"
+#include "shell/history_text.h"
 #include "shell/setting_names.h"
 
 using namespace TrovaskOptions;
@@ -28,16 +29,26 @@ void c_MainController::Shutdown() {
 }
 
 // Every move of the level is kept, those undone included, so that the next start can replay
-// them; a solved level has nothing left to keep.
+// them on that level; a solved level has nothing left to keep. Without moves on the level in
+// play, the moves waiting for another level are kept for that level, and else what an earlier
+// session stored stays for its level.
 void c_MainController::AutoSaveMoves() {
-    if (!OptionOn(ioAutoSave) || actionState_ == ACTION_FINISH || play_.Level() == nullptr) {
+    if (!OptionOn(ioAutoSave) || actionState_ == ACTION_FINISH) {
         return;
     }
     std::string moves = MoveRecord();
-    PlainMoves(moves);
-    if (!moves.empty()) {
-        store_.writeString(SETTING_AUTOSAVED, moves);
+    int32_t level = loadedIndex_ + 1;
+    if (!HasMoves(moves) && replayLevelTag_ > 0) {
+        moves = Reversed(play_.RedoStack());
+        level = replayLevelTag_;
     }
+    PlainMoves(moves);
+    if (moves.empty() || level <= 0) {
+        return;
+    }
+    store_.writeString(SETTING_AUTOSAVED, moves);
+    store_.writeInt(SETTING_AUTOSAVED_LEVEL, level);
+    store_.writeString(SETTING_AUTOSAVED_COLLECTION, collectionSettings_.Source().path);
 }
 
 void c_MainController::SaveWindowPlacement() {

@@ -53,6 +53,7 @@ bool c_MainController::Start(std::string_view programFolder, std::string_view co
     ReadHistoryLists();
     FillCombos();
     ApplyPlayerOptions();
+    ReadTickOptions();
     SetSpeedIndex(SPEED_REDO, true);
     PlaceWindow();
 
@@ -73,7 +74,7 @@ bool c_MainController::Start(std::string_view programFolder, std::string_view co
     const bool pastedUsed = !opened && OpenLastCollection();
 
     if (collection_) {
-        RestoreAutoSavedMoves();
+        RestoreAutoSavedMoves(!opened);
         if (!pastedUsed) {
             store_.deleteString(SETTING_LEVEL_PASTE);
         }
@@ -218,10 +219,23 @@ bool c_MainController::OpenPastedCollection(int32_t levelIndex) {
     return opened;
 }
 
-void c_MainController::RestoreAutoSavedMoves() {
+// Autosaved moves are replayed only on the level they were made on; for any other level they
+// stay stored for a later start. Moves stored without their level belong to the collection and
+// level of the last session.
+void c_MainController::RestoreAutoSavedMoves(bool lastSessionsLevel) {
     const std::optional<std::string> saved = store_.readString(SETTING_AUTOSAVED);
-    store_.deleteString(SETTING_AUTOSAVED);
-    if (!saved || saved->empty() || saved->size() > MAX_HISTORY_MOVES || play_.Level() == nullptr) {
+    if (!saved) {
+        return;
+    }
+    const std::optional<int32_t> level = store_.readInt(SETTING_AUTOSAVED_LEVEL);
+    const std::optional<std::string> file = store_.readString(SETTING_AUTOSAVED_COLLECTION);
+    const bool ownLevel = level && file ? *level == loadedIndex_ + 1 && IsCurrentCollection(*file)
+                                        : lastSessionsLevel;
+    if (!ownLevel) {
+        return;
+    }
+    ForgetAutoSavedMoves();
+    if (saved->empty() || saved->size() > MAX_HISTORY_MOVES || play_.Level() == nullptr) {
         return;
     }
     play_.RedoStack().assign(saved->rbegin(), saved->rend());
@@ -230,10 +244,16 @@ void c_MainController::RestoreAutoSavedMoves() {
     actionSpeedIndex_ = SPEED_REDO;
 }
 
+void c_MainController::ForgetAutoSavedMoves() {
+    store_.deleteString(SETTING_AUTOSAVED);
+    store_.deleteInt(SETTING_AUTOSAVED_LEVEL);
+    store_.deleteString(SETTING_AUTOSAVED_COLLECTION);
+}
+
 // Without a collection the user is asked for one. The values that named the failed collection
 // go first, so that a collection chosen now is the one remembered; the combo then shows it.
 void c_MainController::LeadToCollectionSelection() {
-    store_.deleteString(SETTING_AUTOSAVED);
+    ForgetAutoSavedMoves();
     store_.deleteString(SETTING_LEVEL_PASTE);
     store_.deleteString(SETTING_COLLECTION_FILE);
     platform_.SelectComboEntry(c_Platform::E_COMBO::collection,

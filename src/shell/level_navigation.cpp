@@ -1,5 +1,6 @@
 #include "core/cell.h"
 #include "shell/controller.h"
+#include "shell/history_text.h"
 #include "storage/collection.h"
 
 #include <algorithm>
@@ -11,14 +12,6 @@ namespace {
 
 constexpr int32_t TEXT_LOAD_NEW_LEVEL = 273;
 constexpr int32_t TEXT_ABANDON_LEVEL = 274;
-
-bool HasMoves(const std::string& text) {
-    return text.find_first_not_of(" \t") != std::string::npos;
-}
-
-std::string Reversed(std::string_view text) {
-    return std::string(text.rbegin(), text.rend());
-}
 
 // The level field's text as a positive number; nothing for any other text.
 std::optional<int32_t> PositiveNumber(std::string_view text) {
@@ -86,6 +79,21 @@ int32_t c_MainController::CurrentLevelNumber(bool writeBack) {
     return loaded;
 }
 
+bool c_MainController::LoadTypedLevel() {
+    const int32_t loaded = loadedIndex_ + 1;
+    const int32_t typed = CurrentLevelNumber(true);
+    if (!collection_ || typed == loaded) {
+        return false;
+    }
+    if (!LoadLevel(typed - 1)) {
+        // The player kept the level in play: the field names it again.
+        platform_.SetFieldText(c_Platform::E_FIELD::levelNumber, std::to_string(loaded));
+        return false;
+    }
+    RefreshSolutionField();
+    return true;
+}
+
 bool c_MainController::ConfirmAbandon() {
     if (warningSuppressed_) {
         warningSuppressed_ = false;
@@ -125,11 +133,16 @@ bool c_MainController::LoadLevelKeeping(int32_t index, bool carryMoves,
     }
     std::string carried;
     int32_t carriedTag = -1;
-    if (carryMoves && play_.Level() != nullptr) {
+    if (carryMoves) {
         const std::string record = MoveRecord();
         if (HasMoves(record)) {
             carried = Reversed(record);
             carriedTag = loadedIndex_ + 1;
+        } else if (replayLevelTag_ > 0) {
+            // A level left without moves of its own passes on the moves of the level before,
+            // so that they are still there when the player comes back to it.
+            carried = std::move(play_.RedoStack());
+            carriedTag = replayLevelTag_;
         }
     }
 
@@ -262,6 +275,14 @@ void c_MainController::GotoBookmark(int32_t slot) {
             other.collection = collection_;
         }
     }
+}
+
+bool c_MainController::IsCurrentCollection(const std::string& path) const {
+    const std::string& current = collectionSettings_.Source().path;
+    if (path.empty() || current.empty()) {
+        return path.empty() && current.empty();
+    }
+    return AbsolutePath(programFolder_, path) == AbsolutePath(programFolder_, current);
 }
 
 bool c_MainController::OpenCollectionFile(const std::string& path) {

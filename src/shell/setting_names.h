@@ -13,6 +13,10 @@ inline constexpr std::string_view SETTING_WINDOW_TOP = "dialogT";
 inline constexpr std::string_view SETTING_WINDOW_RIGHT = "dialogR";
 inline constexpr std::string_view SETTING_WINDOW_BOTTOM = "dialogB";
 inline constexpr std::string_view SETTING_AUTOSAVED = "AutoSaved";
+// The collection file (empty for pasted text) and the level number the autosaved moves were made
+// on; only a start that restores exactly that level replays them.
+inline constexpr std::string_view SETTING_AUTOSAVED_COLLECTION = "AutoSavedCollection";
+inline constexpr std::string_view SETTING_AUTOSAVED_LEVEL = "AutoSavedLevelNo";
 inline constexpr std::string_view SETTING_SCREENSHOT_FOLDER = "BMPpath";
 inline constexpr std::string_view SETTING_NORMAL_LOAD = "normalLoad";
 inline constexpr std::string_view SETTING_MIN_RESIZABLE_SKIN = "MinResizableSkin";

@@ -41,7 +41,7 @@ void c_MainController::RefreshTitle() {
         }
         titleUntouched_ = play_.Untouched();
         titleUnused_ = play_.Unvisited(flags_.untouchedMarking);
-        if (OptionOn(ioShowLevelSize)) {
+        if (tickOptions_.showLevelSize) {
             const std::string skinFile =
                 skinSlot_ >= 1 && skinSlot_ <= static_cast<int32_t>(SKIN_SLOT_COUNT)
                     ? CollectionNameOfPath(skinFiles_[static_cast<size_t>(skinSlot_ - 1)])
@@ -59,7 +59,7 @@ void c_MainController::RefreshTitle() {
 void c_MainController::RefreshCounters(bool force) {
     const r_PlayCounters& counters = play_.Counters();
     const std::array<uint32_t, COUNTER_COUNT> values = {
-        counters.pushes, play_.ShownMoves(OptionOn(ioPushAddsMove)), counters.inlines,
+        counters.pushes, play_.ShownMoves(tickOptions_.pushAddsMove), counters.inlines,
         counters.changes, counters.sessions};
     for (size_t i = 0; i < COUNTER_COUNT; ++i) {
         if (force || !shownCounters_ || (*shownCounters_)[i] != values[i]) {

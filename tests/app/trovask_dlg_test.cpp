@@ -86,6 +86,14 @@ protected:
         WaitForRest();
     }
 
+    // A key as the player types it: it goes to whatever control has the keyboard.
+    void Type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << "no control has the keyboard";
+        QTest::sendKeyEvent(QTest::Click, focus, key, QString(), modifiers);
+        WaitForRest();
+    }
+
     std::string Field(E_FIELD field) const { return window->FieldText(field); }
     std::string Title() const { return window->windowTitle().toStdString(); }
     CLevelField& LevelField() const { return *window->findChild<CLevelField*>(); }
@@ -127,8 +135,9 @@ struct r_KeyStep {
     bool solved;
 };
 
-// The default bindings: arrows move, Backspace undoes, Space redoes, Esc reloads with the moves
-// kept for redo, Alt+arrows change the level, Ctrl+End and Ctrl+Home go to the ends.
+// The default bindings: arrows move, Backspace undoes and Space redoes from push to push, Esc
+// reloads with the moves kept for redo, Alt+arrows change the level, Ctrl+End and Ctrl+Home go to
+// the ends.
 constexpr r_KeyStep KEY_STEPS[] = {
     {"walk right", Qt::Key_Right, Qt::NoModifier, "Pushes 0", "Moves 1", "Corridor - Ann", "1",
      false},
@@ -136,10 +145,12 @@ constexpr r_KeyStep KEY_STEPS[] = {
      false},
     {"a wall stops the man", Qt::Key_Up, Qt::NoModifier, "Pushes 1", "Moves 2", "Corridor - Ann",
      "1", false},
-    {"undo the segment", Qt::Key_Backspace, Qt::NoModifier, "Pushes 0", "Moves 0", "Corridor - Ann",
-     "1", false},
-    {"redo the segment", Qt::Key_Space, Qt::NoModifier, "Pushes 1", "Moves 2", "Corridor - Ann",
-     "1", false},
+    {"undo back to where the push began", Qt::Key_Backspace, Qt::NoModifier, "Pushes 0", "Moves 1",
+     "Corridor - Ann", "1", false},
+    {"undo the walk before it", Qt::Key_Backspace, Qt::NoModifier, "Pushes 0", "Moves 0",
+     "Corridor - Ann", "1", false},
+    {"redo through the next push", Qt::Key_Space, Qt::NoModifier, "Pushes 1", "Moves 2",
+     "Corridor - Ann", "1", false},
     {"Esc restarts the level", Qt::Key_Escape, Qt::NoModifier, "Pushes 0", "Moves 0",
      "Corridor - Ann", "1", false},
     {"the next level", Qt::Key_Right, Qt::AltModifier, "Pushes 0", "Moves 0", "Short", "2", false},
@@ -216,6 +227,67 @@ TEST_F(TrovaskWindow, LevelFieldKeepsDigitsAndOtherKeysGoToTheBoard) {
     EXPECT_TRUE(window->Board().hasFocus());
 }
 
+TEST_F(TrovaskWindow, TheBoardHasTheKeysFromTheFirstPressAndAfterEveryLevelLoad) {
+    StartWindow();
+    Type(Qt::Key_Right);
+    Type(Qt::Key_Backspace, Qt::ShiftModifier);
+    Type(Qt::Key_Right);
+    EXPECT_EQ(Field(E_FIELD::moves), "Moves 1") << "the first keys of the session move the man";
+    EXPECT_EQ(Field(E_FIELD::levelNumber), "1");
+
+    // The spin control of the level field loads the next level; the board keeps the keys.
+    LevelField().setFocus();
+    LevelField().stepBy(1);
+    WaitForRest();
+    EXPECT_EQ(Title(), "Short");
+    Type(Qt::Key_Right);
+    EXPECT_EQ(Field(E_FIELD::pushes), "Pushes 1");
+    EXPECT_EQ(Field(E_FIELD::levelNumber), "2");
+}
+
+TEST_F(TrovaskWindow, MovesOfALevelLeftAreReplayedWithCtrlSpaceOnComingBack) {
+    StartWindow();
+    Type(Qt::Key_Right);
+    Type(Qt::Key_Right);
+    Type(Qt::Key_Right, Qt::AltModifier);
+    Type(Qt::Key_Right, Qt::AltModifier);
+    Type(Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_EQ(Title(), "Corridor - Ann");
+    EXPECT_EQ(Field(E_FIELD::moves), "Moves 0");
+    Type(Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(Field(E_FIELD::pushes), "Pushes 1");
+    EXPECT_EQ(Field(E_FIELD::moves), "Moves 2");
+}
+
+TEST_F(TrovaskWindow, EnterInTheLevelFieldLoadsTheTypedLevel) {
+    StartWindow();
+    CLevelField& field = LevelField();
+    QTest::mouseClick(&field, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field.hasFocus(); }));
+    field.selectAll();
+    QTest::keyClicks(&field, "3");
+    Type(Qt::Key_Return);
+    EXPECT_EQ(Title(), "Room");
+    EXPECT_EQ(Field(E_FIELD::levelNumber), "3");
+    EXPECT_TRUE(window->Board().hasFocus());
+    Type(Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(Title(), "Short") << "the level before the typed one";
+
+    // A number beyond the collection loads the last level; an empty field names the level again.
+    QTest::mouseClick(&field, Qt::LeftButton);
+    field.selectAll();
+    QTest::keyClicks(&field, "99");
+    Type(Qt::Key_Return);
+    EXPECT_EQ(Title(), "Room");
+    EXPECT_EQ(Field(E_FIELD::levelNumber), "3");
+    QTest::mouseClick(&field, Qt::LeftButton);
+    field.selectAll();
+    QTest::keyClick(&field, Qt::Key_Delete);
+    Type(Qt::Key_Return);
+    EXPECT_EQ(Title(), "Room");
+    EXPECT_EQ(Field(E_FIELD::levelNumber), "3");
+}
+
 TEST_F(TrovaskWindow, SpinControlStepsThroughTheLevels) {
     StartWindow();
     LevelField().stepBy(1);
@@ -250,7 +322,7 @@ TEST_F(TrovaskWindow, ExtraMouseButtonsUndoAndRedo) {
     EXPECT_EQ(Field(E_FIELD::moves), "Moves 2");
     QTest::mouseClick(&window->Board(), Qt::BackButton);
     WaitForRest();
-    EXPECT_EQ(Field(E_FIELD::moves), "Moves 0");
+    EXPECT_EQ(Field(E_FIELD::moves), "Moves 1");
     QTest::mouseClick(&window->Board(), Qt::ForwardButton);
     WaitForRest();
     EXPECT_EQ(Field(E_FIELD::moves), "Moves 2");
@@ -407,6 +479,7 @@ TEST_F(TrovaskWindow, InstantMoveButtonMakesUndoInstantAndIsRememberedAtTheNextS
     EXPECT_FALSE(button->isChecked());
     Press(Qt::Key_Right);
     Press(Qt::Key_Right);
+    Press(Qt::Key_Left);
     // One tick of the undo, before the window's timer could run another one.
     const auto undoOneTick = [this] {
         QTest::sendKeyEvent(QTest::Click, &window->Board(), Qt::Key_Backspace, QString(),
@@ -414,16 +487,15 @@ TEST_F(TrovaskWindow, InstantMoveButtonMakesUndoInstantAndIsRememberedAtTheNextS
         window->Controller().Tick();
         return Field(E_FIELD::moves);
     };
-    EXPECT_EQ(undoOneTick(), "Moves 1") << "without instant move the undo shows each step";
+    EXPECT_EQ(undoOneTick(), "Moves 2") << "without instant move the undo shows each step";
     WaitForRest();
-    QTest::mouseClick(&window->Board(), Qt::ForwardButton);
-    WaitForRest();
-    ASSERT_EQ(Field(E_FIELD::moves), "Moves 2");
+    Press(Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_EQ(Field(E_FIELD::moves), "Moves 3");
 
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(button->isChecked());
     EXPECT_TRUE(window->Controller().Flags().instantMove);
-    EXPECT_EQ(undoOneTick(), "Moves 0");
+    EXPECT_EQ(undoOneTick(), "Moves 1") << "the walk back and the push in one tick";
     WaitForRest();
 
     EXPECT_TRUE(window->close());

@@ -274,4 +274,83 @@ TEST(CliUsage, RefusesBadArgumentsWithStatusTwo) {
     EXPECT_TRUE(help.out.starts_with("usage: drevalon-cli levels FILE..."));
 }
 
+TEST(CliPath, AnswersWithTheGamesOwnWalkAndPushSearch) {
+    TempFolder folder;
+    const std::string file = folder.WriteFile("room.xsb", "Title: One\n"
+                                                          "#####\n"
+                                                          "#@  #\n"
+                                                          "#   #\n"
+                                                          "# $ #\n"
+                                                          "#  .#\n"
+                                                          "#####\n"
+                                                          "\n"
+                                                          "Title: Two\n"
+                                                          "  #####\n"
+                                                          "  #@$.#\n"
+                                                          "  #####\n");
+    struct Case {
+        std::vector<std::string> words;
+        int status;
+        const char* out;
+    };
+    const Case cases[] = {
+        {{"--to", "4,3"},
+         CLI_ALL_WELL,
+         R"({"from":"2,2","to":"4,3","found":true,"steps":3,"moves":"drr"})"},
+        {{"--moves", "rr", "--to", "2,2"},
+         CLI_ALL_WELL,
+         R"({"from":"4,2","to":"2,2","found":true,"steps":2,"moves":"ll"})"},
+        {{"--to", "3,4"},
+         CLI_LEVEL_FAILED,
+         R"({"from":"2,2","to":"3,4","found":false,"steps":0,"moves":""})"},
+        {{"--box", "3,4", "--to", "4,5"},
+         CLI_ALL_WELL,
+         R"({"from":"2,2","box":"3,4","to":"4,5","found":true,"pushes":2,"moves":"ddRurD"})"},
+        {{"--box", "3,4", "--to", "2,4"},
+         CLI_ALL_WELL,
+         R"({"from":"2,2","box":"3,4","to":"2,4","found":true,"pushes":1,"moves":"rrddL"})"},
+        // The common indent of the board lines is not counted.
+        {{"--level", "2", "--box", "3,2", "--to", "4,2"},
+         CLI_ALL_WELL,
+         R"({"from":"2,2","box":"3,2","to":"4,2","found":true,"pushes":1,"moves":"R"})"},
+        {{"--level", "2", "--box", "3,2", "--to", "2,2"},
+         CLI_LEVEL_FAILED,
+         R"({"from":"2,2","box":"3,2","to":"2,2","found":false,"pushes":0,"moves":""})"},
+        {{"--moves", "ldd", "--to", "2,2"},
+         CLI_LEVEL_FAILED,
+         R"({"found":false,"error":"illegal step 1 'l'"})"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words{"path", file};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        SCOPED_TRACE(::testing::PrintToString(words));
+        const r_Run run = RunTool(words);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.out, std::string(c.out) + "\n");
+    }
+}
+
+TEST(CliPath, RefusesCellsOffTheBoardAndMissingArguments) {
+    TempFolder folder;
+    const std::string file = folder.WriteFile("room.xsb", "#####\n#@  #\n#####\n");
+    const std::vector<std::string> bad[] = {
+        {"path", file},
+        {"path", "--to", "2,2"},
+        {"path", file, "--to", "6,2"},
+        {"path", file, "--to", "0,2"},
+        {"path", file, "--to", "2"},
+        {"path", file, "--to", "2,x"},
+        {"path", file, "--box", "9,9", "--to", "2,2"},
+        {"path", file, "--level", "2", "--to", "2,2"},
+        {"path", file, "--to"},
+    };
+    for (const std::vector<std::string>& words : bad) {
+        SCOPED_TRACE(::testing::PrintToString(words));
+        const r_Run run = RunTool(words);
+        EXPECT_EQ(run.status, CLI_USAGE_ERROR);
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_FALSE(run.err.empty());
+    }
+}
+
 } // namespace

@@ -16,6 +16,7 @@ public:
         std::map<std::string, std::string, std::less<>> strings;
         bool failing = false; // every operation fails, as a registry error would
         int writes = 0;
+        int reads = 0;
         bool open = false;
         std::filesystem::path dataFolder; // the user's data folder; empty for none
     };
@@ -29,6 +30,7 @@ public:
     }
     void Close() override { registry_->open = false; }
     std::optional<int32_t> ReadInt(std::string_view name) override {
+        ++registry_->reads;
         if (!usable()) {
             return std::nullopt;
         }
@@ -36,6 +38,7 @@ public:
         return found == registry_->ints.end() ? std::nullopt : std::optional(found->second);
     }
     std::optional<std::string> ReadString(std::string_view name) override {
+        ++registry_->reads;
         if (!usable()) {
             return std::nullopt;
         }

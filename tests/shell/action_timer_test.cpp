@@ -1,5 +1,7 @@
 #include "shell_test_support.h"
 
+#include <functional>
+
 namespace {
 
 using enum E_COMMAND;
@@ -108,6 +110,38 @@ TEST_F(ActionTimer, ActionsStartWithAnImmediateTickAndIdleReturnsToTheSlowPeriod
     EXPECT_EQ(platform.CurrentPeriod(), 1000);
 }
 
+// An idle level must leave the processor alone: one tick asked for at once, then the slow period
+// again, and no tick reads the settings.
+TEST_F(ActionTimer, AnImmediateTickIsOneTickAndIdleTicksReadNoSettings) {
+    StartOnTestCollection();
+    RunAction();
+    ASSERT_EQ(controller->ActionState(), ACTION_IDLE);
+    const struct {
+        const char* what;
+        std::function<void()> action;
+    } cases[] = {
+        {"level load", [&] { Execute(loadLevel, 1); }},
+        {"a move", [&] { Execute(move, 1); }},
+        {"an undo", [&] { Execute(undo, 1); }},
+        {"a redo", [&] { Execute(redo, 2); }},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.what);
+        item.action();
+        RunAction();
+        for (int tick = 0; tick < 3; ++tick) {
+            controller->Tick();
+        }
+        EXPECT_EQ(platform.CurrentPeriod(), 1000);
+        const int reads = platform.registry->reads;
+        for (int tick = 0; tick < 10; ++tick) {
+            controller->Tick();
+        }
+        EXPECT_EQ(platform.CurrentPeriod(), 1000);
+        EXPECT_EQ(platform.registry->reads, reads);
+    }
+}
+
 TEST_F(ActionTimer, InstantReplayEndsALongTickAfterItsBudgetAndAsksForTheNextAtOnce) {
     const std::string moves = Repeated("rl", 10000);
     StartReplaying(moves);
@@ -186,6 +220,27 @@ TEST_F(ActionTimer, RedoOfMovesLeftOnAnotherLevelDropsThem) {
     EXPECT_TRUE(controller->Play().RedoStack().empty());
     RunAction();
     EXPECT_EQ(History(), "");
+}
+
+// Levels looked at on the way, without moves of their own, do not lose the moves of the level
+// the player comes back to.
+TEST_F(ActionTimer, MovesOfALevelLeftWaitForTheReturnToIt) {
+    StartOnTestCollection();
+    Execute(loadLevel, 1);
+    for (const char letter : std::string_view("jim")) {
+        Execute(move, letter);
+    }
+    RunAction();
+    ASSERT_EQ(History(), "lUd");
+    for (const int16_t step : {1, 1, -1, -1}) {
+        Execute(loadLevel, step);
+        RunAction();
+    }
+    ASSERT_EQ(controller->LoadedLevelIndex(), 1);
+    EXPECT_EQ(controller->ReplayLevelTag(), 2);
+    Execute(redo, 2);
+    RunAction();
+    EXPECT_EQ(History(), "lUd");
 }
 
 TEST_F(ActionTimer, KeepRedoKeepsMovesOfAnotherLevel) {
@@ -324,10 +379,11 @@ TEST_F(KeySteps, AKeyStepAlongTheRedoPartKeepsItAndAnyOtherStepDropsIt) {
             Execute(E_COMMAND::move, 2);
         }
         RunAction();
-        Execute(E_COMMAND::undo, 1);
-        RunAction();
-        Execute(E_COMMAND::move, 2);
-        RunAction();
+        for (int i = 0; i < 2; ++i) {
+            Execute(E_COMMAND::undo, 1);
+            RunAction();
+        }
+        ASSERT_EQ(History(), "r");
         Execute(E_COMMAND::move, item.direction);
         RunAction();
         EXPECT_EQ(History(), item.history);

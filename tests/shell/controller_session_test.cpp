@@ -20,22 +20,23 @@ struct r_SessionStep {
 constexpr std::string_view NOT_SAVED = " Solution saving is off";
 constexpr std::string_view SOLVED = " Congratulations (but not saved)";
 
-// The corridor: the man walks one step right, then pushes the box twice onto the target.
-// Segments of undo and redo end at the separators that an undo writes into the history.
+// The corridor: the man walks one step right, then pushes the box twice onto the target. Undo
+// and redo with a parameter go from push to push.
 constexpr r_SessionStep SESSION[] = {
     {"walk right", move, 2, "r", 0, 1, ACTION_IDLE, NOT_SAVED},
     {"push right", move, 'k', "rR", 1, 2, ACTION_IDLE, NOT_SAVED},
     {"single-step undo", undo, 0, "r", 0, 1, ACTION_IDLE, NOT_SAVED},
-    {"undo the segment back to the start", undo, 1, "", 0, 0, ACTION_IDLE, NOT_SAVED},
+    {"undo without a push before goes back to the start", undo, 1, "", 0, 0, ACTION_IDLE,
+     NOT_SAVED},
     {"single-step redo", redo, 0, "r", 0, 1, ACTION_IDLE, NOT_SAVED},
-    {"single-step redo over the separator", redo, 0, "r R", 1, 2, ACTION_IDLE, NOT_SAVED},
-    {"undo stops at the separator", undo, 1, "r ", 0, 1, ACTION_IDLE, NOT_SAVED},
-    {"redo the segment", redo, 1, "r R", 1, 2, ACTION_IDLE, NOT_SAVED},
-    {"push onto the target solves", move, 2, "r RR", 2, 3, ACTION_FINISH, SOLVED},
-    {"no moves after the solve", move, 2, "r RR", 2, 3, ACTION_FINISH, SOLVED},
+    {"redo plays through the next push", redo, 1, "rR", 1, 2, ACTION_IDLE, NOT_SAVED},
+    {"undo takes the push back", undo, 1, "r", 0, 1, ACTION_IDLE, NOT_SAVED},
+    {"redo plays the push again", redo, 1, "rR", 1, 2, ACTION_IDLE, NOT_SAVED},
+    {"push onto the target solves", move, 2, "rRR", 2, 3, ACTION_FINISH, SOLVED},
+    {"no moves after the solve", move, 2, "rRR", 2, 3, ACTION_FINISH, SOLVED},
     {"reload keeps the moves for redo", reloadLevel, 0, "", 0, 0, ACTION_IDLE, NOT_SAVED},
-    {"replay of the whole buffer solves again", redo, 2, "r RR", 2, 3, ACTION_FINISH, SOLVED},
-    {"undo after the solve", undo, 1, "r ", 0, 1, ACTION_IDLE, NOT_SAVED},
+    {"replay of the whole buffer solves again", redo, 2, "rRR", 2, 3, ACTION_FINISH, SOLVED},
+    {"undo after the solve takes back the last push", undo, 1, "rR", 1, 2, ACTION_IDLE, NOT_SAVED},
 };
 
 class ControllerSession : public ShellTest {};
@@ -60,7 +61,7 @@ TEST_F(ControllerSession, PlaysUndoesRedoesReloadsReplaysSolvesAndShutsDown) {
         EXPECT_EQ(Field(E_FIELD::solution), step.solutionField);
         EXPECT_EQ(platform.title, "Corridor - Ann");
     }
-    EXPECT_EQ(Field(E_FIELD::inlines), "Inlines 0");
+    EXPECT_EQ(Field(E_FIELD::inlines), "Inlines 1");
     EXPECT_EQ(controller->FinishResult(), FINISH_NOT_STORED);
 
     platform.placement = {{20, 30, 700, 500}, false};
@@ -77,6 +78,41 @@ TEST_F(ControllerSession, PlaysUndoesRedoesReloadsReplaysSolvesAndShutsDown) {
     EXPECT_FALSE(platform.timerRunning);
 }
 
+// On the level with two boxes: a walk, a push, a walk, a push and a walk after it.
+TEST_F(ControllerSession, BackspaceAndSpaceGoFromPushToPushAndShiftStepsSingly) {
+    StartOnTestCollection();
+    controller->LoadLevel(1);
+    for (const char letter : std::string_view("jimkik")) {
+        Execute(move, letter);
+    }
+    RunAction();
+    ASSERT_EQ(History(), "lUdrUr");
+    const struct {
+        const char* what;
+        E_COMMAND command;
+        int16_t parameter;
+        std::string_view history;
+    } steps[] = {
+        {"the last push with the walk after it", undo, 1, "lUdr"},
+        {"the walk before it and the push before", undo, 1, "l"},
+        {"a walk without a push before goes to the start", undo, 1, ""},
+        {"the walk and the first push", redo, 1, "lU"},
+        {"the walk to the next push and that push", redo, 1, "lUdrU"},
+        {"the walk after the last push", redo, 1, "lUdrUr"},
+        {"nothing left to redo", redo, 1, "lUdrUr"},
+        {"Shift+Backspace takes back one step", undo, 0, "lUdrU"},
+        {"one more single step is the push", undo, 0, "lUdr"},
+        {"Shift+Space plays one step", redo, 0, "lUdrU"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        Execute(step.command, step.parameter);
+        RunAction();
+        EXPECT_EQ(History(), step.history);
+        EXPECT_EQ(controller->ActionState(), ACTION_IDLE);
+    }
+}
+
 TEST_F(ControllerSession, AutoSavedMovesAreReplayedAtTheNextStart) {
     StartOnTestCollection();
     Execute(move, 2);
@@ -88,6 +124,47 @@ TEST_F(ControllerSession, AutoSavedMovesAreReplayedAtTheNextStart) {
     RunAction();
     EXPECT_EQ(History(), "rR");
     EXPECT_EQ(Field(E_FIELD::pushes), "Pushes 1");
+}
+
+// Moves are autosaved with their collection and level: a start on another level or another
+// collection leaves them stored until a start comes back to that level.
+TEST_F(ControllerSession, AutoSavedMovesWaitForTheLevelTheyWereMadeOn) {
+    StartOnTestCollection();
+    controller->LoadLevel(1);
+    Execute(move, 'j');
+    RunAction();
+    ASSERT_EQ(History(), "l");
+    const auto expectNothingReplayed = [&](int32_t loadedIndex) {
+        EXPECT_EQ(controller->LoadedLevelIndex(), loadedIndex);
+        EXPECT_NE(controller->ActionState(), ACTION_REPLAY);
+        RunAction();
+        EXPECT_EQ(History(), "");
+        EXPECT_EQ(StoredString("AutoSaved"), "l");
+    };
+
+    platform.fields[E_FIELD::levelNumber] = "4"; // typed, not confirmed
+    Restart();
+    {
+        SCOPED_TRACE("the typed level");
+        expectNothingReplayed(3);
+    }
+    WriteProgramFile("other.xsb", "#####\r\n#@$.#\r\n#####\r\n");
+    Restart("other.xsb");
+    {
+        SCOPED_TRACE("another collection from the command line");
+        expectNothingReplayed(0);
+    }
+    Restart(TEST_COLLECTION_FILE);
+    {
+        SCOPED_TRACE("the same collection at another level");
+        expectNothingReplayed(0);
+    }
+    controller->LoadLevel(1);
+    Restart();
+    EXPECT_EQ(controller->ActionState(), ACTION_REPLAY) << "back on the level of the moves";
+    RunAction();
+    EXPECT_EQ(History(), "l");
+    EXPECT_FALSE(StoredString("AutoSaved"));
 }
 
 TEST_F(ControllerSession, SolvedLevelAndAutoSaveOffStoreNoMoves) {

@@ -90,6 +90,7 @@ TEST_F(LevelNavigation, TitleNamesTheLevelOrItsCollection) {
 
 TEST_F(LevelNavigation, LevelSizeIsShownInTheTitleWhenAsked) {
     SetInt("ShowLevelSize", 1);
+    controller->ReadTickOptions();
     controller->LoadLevel(0);
     EXPECT_EQ(platform.title, "Corridor - Ann [7x3]");
 

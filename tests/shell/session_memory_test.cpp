@@ -6,12 +6,14 @@ using enum E_COMMAND;
 
 class SessionMemory : public ShellTest {
 protected:
-    // The first level after a walk and a push: "rR", one segment for undo.
-    void WalkAndPush() {
+    // The first level after a walk, a push and a walk back: one undo takes back the walk and
+    // the push.
+    void WalkPushAndWalkBack() {
         Execute(move, 2);
         Execute(move, 2);
+        Execute(move, 1);
         RunAction();
-        ASSERT_EQ(History(), "rR");
+        ASSERT_EQ(History(), "rRl");
     }
 };
 
@@ -36,17 +38,18 @@ TEST_F(SessionMemory, InstantMoveSwitchesByTheSignOfTheParameter) {
 TEST_F(SessionMemory, InstantMoveUndoesASegmentInOneTickAndSurvivesARestart) {
     StartOnTestCollection();
     RunAction();
-    WalkAndPush();
+    WalkPushAndWalkBack();
     Execute(undo, 1);
     EXPECT_EQ(RunAction(), 2) << "without instant move the undo shows each step";
-    Execute(redo, 1);
+    EXPECT_EQ(History(), "r");
+    Execute(redo, 2);
     RunAction();
-    ASSERT_EQ(History(), "rR");
+    ASSERT_EQ(History(), "rRl");
 
     ASSERT_TRUE(controller->SwitchInstantMove(0));
     Execute(undo, 1);
     EXPECT_EQ(RunAction(), 1);
-    EXPECT_EQ(History(), "");
+    EXPECT_EQ(History(), "r");
 
     Restart();
     EXPECT_EQ(StoredInt("IMstate"), 1);
