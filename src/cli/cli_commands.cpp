@@ -4,13 +4,17 @@
 #include "cli/move_replay.h"
 #include "core/corner_shapes.h"
 #include "core/level_validation.h"
+#include "core/level_writer.h"
+#include "core/normalised_level.h"
 #include "core/path_search.h"
+#include "core/symmetry.h"
 #include "storage/collection.h"
 #include "storage/collection_reader.h"
 #include "storage/stream.h"
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -22,7 +26,8 @@ constexpr std::string_view USAGE =
     "usage: drevalon-cli levels FILE...\n"
     "       drevalon-cli replay FILE [--level N] [--moves TEXT | --moves-file PATH]\n"
     "       drevalon-cli path FILE [--level N] [--moves TEXT] [--through-boxes]\n"
-    "                         [--box COL,ROW] --to COL,ROW\n";
+    "                         [--box COL,ROW] --to COL,ROW\n"
+    "       drevalon-cli transform FILE [--level N] --t T\n";
 
 // Move files beyond this size cannot hold a history the game keeps, even with spaces.
 constexpr uint32_t MAX_MOVES_FILE = 512u << 20;
@@ -101,20 +106,22 @@ int ListLevels(std::span<const std::string_view> files, std::ostream& out, std::
             if (!validation.Playable()) {
                 status = std::max(status, CLI_LEVEL_FAILED);
             }
-            out << c_JsonLine()
-                       .Text("file", path)
-                       .Number("index", index + 1)
-                       .Number("first", level.firstLine)
-                       .Number("last", level.lastLine)
-                       .Text("status", StatusName(validation.check))
-                       .Number("cols", InnerSize(level.width))
-                       .Number("rows", InnerSize(level.height))
-                       .Number("boxes", level.boxes)
-                       .Number("targets", level.targets)
-                       .Text("title", level.title)
-                       .Text("author", level.author)
-                       .Finished()
-                << '\n';
+            c_JsonLine json;
+            json.Text("file", path)
+                .Number("index", index + 1)
+                .Number("first", level.firstLine)
+                .Number("last", level.lastLine)
+                .Text("status", StatusName(validation.check))
+                .Number("cols", InnerSize(level.width))
+                .Number("rows", InnerSize(level.height))
+                .Number("boxes", level.boxes)
+                .Number("targets", level.targets)
+                .Text("title", level.title)
+                .Text("author", level.author);
+            if (validation.Playable()) {
+                json.Text("hash", LevelHashCode(level)).Number("checksum", LevelChecksum(level));
+            }
+            out << json.Finished() << '\n';
         }
     }
     return status;
@@ -127,13 +134,18 @@ struct r_ReplayArguments {
     std::optional<std::string_view> movesFile;
 };
 
-std::optional<int32_t> PositiveNumber(std::string_view text) {
+std::optional<int32_t> NumberInRange(std::string_view text, int32_t lowest, int32_t highest) {
     int32_t number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size() || number < 1) {
+    if (error != std::errc() || end != text.data() + text.size() || number < lowest ||
+        number > highest) {
         return std::nullopt;
     }
     return number;
+}
+
+std::optional<int32_t> PositiveNumber(std::string_view text) {
+    return NumberInRange(text, 1, std::numeric_limits<int32_t>::max());
 }
 
 // The parsed arguments, or the problem with them.
@@ -424,6 +436,59 @@ int FindPath(std::span<const std::string_view> words, std::ostream& out, std::os
     return count >= 0 ? CLI_ALL_WELL : CLI_LEVEL_FAILED;
 }
 
+// The level of a file written in orientation T as level text.
+int TransformLevel(std::span<const std::string_view> words, std::ostream& out, std::ostream& err) {
+    std::string_view file;
+    std::optional<int32_t> number = 1;
+    std::optional<int32_t> transformation;
+    for (size_t index = 0; index < words.size(); ++index) {
+        const std::string_view word = words[index];
+        if ((word == "--level" || word == "--t") && index + 1 == words.size()) {
+            return Usage(err, std::string(word) + " needs a value");
+        }
+        if (word == "--level") {
+            number = PositiveNumber(words[++index]);
+            if (!number) {
+                return Usage(err, "--level needs a level number from 1 on");
+            }
+        } else if (word == "--t") {
+            transformation = NumberInRange(words[++index], 0, TRANSFORMATION_COUNT - 1);
+            if (!transformation) {
+                return Usage(err, "--t needs a transformation from 0 to 7");
+            }
+        } else if (word.starts_with("--") || !file.empty()) {
+            return Usage(err, "unexpected argument " + std::string(word));
+        } else {
+            file = word;
+        }
+    }
+    if (file.empty()) {
+        return Usage(err, "transform needs a file");
+    }
+    if (!transformation) {
+        return Usage(err, "transform needs --t");
+    }
+    const std::unique_ptr<c_TrovaskCollection> collection = ReadCollectionFile(file, {}, err);
+    if (!collection) {
+        return CLI_USAGE_ERROR;
+    }
+    if (*number > collection->SlotCount()) {
+        err << "drevalon-cli: " << file << " has no level " << *number << "\n";
+        return CLI_USAGE_ERROR;
+    }
+    const c_SqrTrovaskLevel& level = *collection->levels[static_cast<size_t>(*number - 1)];
+    if (level.cells.empty()) {
+        err << "drevalon-cli: " << file << ": level " << *number << " has no board\n";
+        return CLI_LEVEL_FAILED;
+    }
+    const r_Board turned = TransformBoard(level.cells, level.width, level.height,
+                                          static_cast<uint8_t>(*transformation));
+    c_StringFile text;
+    level.WriteText(text, turned.cells, turned.width, turned.height, WRITE_KEYWORDS);
+    out << text.text;
+    return CLI_ALL_WELL;
+}
+
 } // namespace
 
 int RunCli(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
@@ -440,6 +505,9 @@ int RunCli(std::span<const std::string_view> arguments, std::ostream& out, std::
     }
     if (verb == "path") {
         return FindPath(rest, out, err);
+    }
+    if (verb == "transform") {
+        return TransformLevel(rest, out, err);
     }
     if (verb == "help" || verb == "--help") {
         out << USAGE;

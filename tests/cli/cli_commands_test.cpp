@@ -71,7 +71,9 @@ TEST(CliLevels, ListsEverySlotWithItsStatus) {
     EXPECT_EQ(run.out,
               file +
                   ",\"index\":1,\"first\":2,\"last\":4,\"status\":\"ok\",\"cols\":5,\"rows\":3,"
-                  "\"boxes\":1,\"targets\":1,\"title\":\"Good\",\"author\":\"\"}\n" +
+                  "\"boxes\":1,\"targets\":1,\"title\":\"Good\",\"author\":\"\","
+                  // The forced push solves it: the canonical board is the man alone.
+                  "\"hash\":\"fsi6r5t\",\"checksum\":524526}\n" +
                   file +
                   ",\"index\":2,\"first\":7,\"last\":9,\"status\":\"noman\",\"cols\":5,\"rows\":3,"
                   "\"boxes\":1,\"targets\":1,\"title\":\"\",\"author\":\"Nobody\"}\n" +
@@ -125,6 +127,28 @@ TEST(CliLevels, ExitStatusFollowsTheWorstFile) {
     EXPECT_NE(
         RunTool({"levels", Fixture("cafe_cp1252.xsb")}).out.find("\"title\":\"Cr\xC3\xA8me\""),
         std::string::npos);
+}
+
+// Every orientation written by transform reads back as a level with the hash code of the
+// original, and the orientation 6 is the level turned right.
+TEST(CliTransform, WritesTheLevelInEveryOrientation) {
+    TempFolder folder;
+    const std::string path = folder.WriteFile(
+        "turn.xsb", "####\n# .####\n#@$   #\n#######\nTitle: Turn\n\n#####\n#@$.#\n#####\n");
+    const std::string hash = "\"hash\":\"fsit88x\"";
+    ASSERT_NE(RunTool({"levels", path}).out.find(hash), std::string::npos);
+    for (int t = 0; t < 8; ++t) {
+        SCOPED_TRACE(t);
+        const r_Run run = RunTool({"transform", path, "--t", std::to_string(t)});
+        EXPECT_EQ(run.status, CLI_ALL_WELL);
+        EXPECT_EQ(run.err, "");
+        const std::string turned = folder.WriteFile("turned.xsb", run.out);
+        EXPECT_NE(RunTool({"levels", turned}).out.find(hash), std::string::npos) << run.out;
+    }
+    EXPECT_EQ(RunTool({"transform", path, "--t", "6"}).out,
+              "####\r\n#@ #\r\n#$.#\r\n# ##\r\n# # \r\n# # \r\n### \r\nTitle: Turn\r\n");
+    EXPECT_EQ(RunTool({"transform", path, "--level", "2", "--t", "1"}).out,
+              "#####\r\n#@$.#\r\n#####\r\n");
 }
 
 TEST(CliReplay, ReplaysEveryStoredSolutionWithItsLine) {
@@ -261,6 +285,13 @@ TEST(CliUsage, RefusesBadArgumentsWithStatusTwo) {
         {{"replay", file + "-missing"}, "drevalon-cli: Can not open file <" + file + "-missing>"},
         {{"replay", file, "--moves-file", file + "-missing"},
          "drevalon-cli: Can not open file <" + file + "-missing>"},
+        {{"transform", file}, "drevalon-cli: transform needs --t"},
+        {{"transform", "--t", "1"}, "drevalon-cli: transform needs a file"},
+        {{"transform", file, "--t", "8"}, "drevalon-cli: --t needs a transformation from 0 to 7"},
+        {{"transform", file, "--t", "-1"}, "drevalon-cli: --t needs a transformation from 0 to 7"},
+        {{"transform", file, "--t"}, "drevalon-cli: --t needs a value"},
+        {{"transform", file, "--level", "9", "--t", "0"},
+         "drevalon-cli: " + file + " has no level 9"},
     };
     for (const r_Case& testCase : cases) {
         SCOPED_TRACE(testCase.firstErrLine);
