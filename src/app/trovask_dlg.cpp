@@ -4,6 +4,8 @@
 #include "app/level_field.h"
 #include "app/platform/file_filters.h"
 #include "app/platform/qt_settings_backend.h"
+#include "shell/settings_lists.h"
+#include "storage/collection_opener.h"
 #include "ui/board_painter.h"
 #include "ui/skin_slots.h"
 
@@ -16,16 +18,22 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStandardItemModel>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <array>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -131,6 +139,46 @@ bool IsSkinImage(const QString& file) {
            file.endsWith(u".bmp", Qt::CaseInsensitive);
 }
 
+// Controls and menu entries of parts of the game that this version does not have yet are shown
+// greyed with this tip, never as live controls that do nothing.
+constexpr const char* NOT_AVAILABLE = "Not available in this version";
+
+// The popup menu: the window's system menu entries in their order; nullptr stands for a
+// separator. Only "Stay on Top" works in this version.
+constexpr const char* STAY_ON_TOP_ENTRY = "Stay on &Top";
+constexpr std::array<const char*, 25> MENU_ENTRIES = {
+    "S&kins",
+    "&Options",
+    "Ke&yboard",
+    "&Push path optimize",
+    "Set number of preserved solutions",
+    STAY_ON_TOP_ENTRY,
+    "Export options",
+    "Import options",
+    nullptr,
+    "Uninstall",
+    nullptr,
+    "&Import solutions",
+    "&Export all solutions",
+    "Export collection: &levels only",
+    "Export collection: &solved levels",
+    "Export collection: &nonsloved levels",
+    "Export collection: &all",
+    nullptr,
+    "Import unsolvable",
+    "Export unsolvable",
+    "Add current level as unsolvable",
+    "Remove current level from unsolvable",
+    nullptr,
+    "BMP/PNG mode",
+    "&About trovask...",
+};
+
+void ShowNotAvailable(QWidget& control) {
+    control.setEnabled(false);
+    control.setToolTip(NOT_AVAILABLE);
+}
+
 QToolButton* ToolButton(const QString& text, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setText(text);
@@ -151,9 +199,10 @@ CTrovaskDlg::CTrovaskDlg(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
+    // The rows keep their room however small the window is made.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     BuildToolRow();
-    board_ = new CBoardWidget(this);
-    layout->addWidget(board_, 1);
+    BuildBoardArea();
     BuildStatusRow();
     BuildMenu();
     setFocusProxy(board_);
@@ -174,6 +223,10 @@ void CTrovaskDlg::BuildToolRow() {
     transformButton_ = ToolButton("O", this);
     instantMoveButton_ = ToolButton("IM", this);
     instantMoveButton_->setCheckable(true);
+    sizeButton_ = ToolButton("=", this);
+    sizeButton_->setCheckable(true);
+    sizeButton_->setToolTip("Fit the board to the window");
+    sizeButton_->setObjectName("sizeButton");
     macroButton_ = ToolButton("Macro", this);
     collectionButton_ = ToolButton("...", this);
     collectionButton_->setToolTip("Select collection");
@@ -185,14 +238,21 @@ void CTrovaskDlg::BuildToolRow() {
     playerCombo_->setMinimumContentsLength(3);
     menuButton_ = ToolButton("Menu", this);
     menuButton_->setPopupMode(QToolButton::InstantPopup);
+    transformButton_->setObjectName("transformButton");
+    macroButton_->setObjectName("macroButton");
+    // Choosing a player needs the player database; transformations and macros are not built yet.
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{transformButton_, macroButton_, playerCombo_}) {
+        ShowNotAvailable(*control);
+    }
     levelField_->setObjectName("levelField");
     instantMoveButton_->setObjectName("instantMoveButton");
     collectionCombo_->setObjectName("collectionCombo");
     playerCombo_->setObjectName("playerCombo");
 
-    for (QWidget* widget :
-         std::initializer_list<QWidget*>{levelField_, levelCount_, transformButton_,
-                                         instantMoveButton_, macroButton_, collectionButton_}) {
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             levelField_, levelCount_, transformButton_, instantMoveButton_, sizeButton_,
+             macroButton_, collectionButton_}) {
         row->addWidget(widget);
     }
     row->addWidget(collectionCombo_, 3);
@@ -209,8 +269,37 @@ void CTrovaskDlg::BuildToolRow() {
         controller_->SwitchInstantMove(checked ? 1 : -1);
         ShowControllerStates();
     });
+    connect(sizeButton_, &QToolButton::clicked, this,
+            [this] { Dispatch(E_COMMAND::autoResize, 0); });
     connect(collectionButton_, &QToolButton::clicked, this, [this] { OpenCollection({}); });
     connect(collectionCombo_, &QComboBox::activated, this, &CTrovaskDlg::CollectionChosen);
+}
+
+// The board with a scroll bar below and one to the right, shown while the board is larger than
+// the area.
+void CTrovaskDlg::BuildBoardArea() {
+    auto* grid = new QGridLayout;
+    grid->setSpacing(0);
+    board_ = new CBoardWidget(this);
+    horizontalScroll_ = new QScrollBar(Qt::Horizontal, this);
+    verticalScroll_ = new QScrollBar(Qt::Vertical, this);
+    horizontalScroll_->setObjectName("horizontalBoardScroll");
+    verticalScroll_->setObjectName("verticalBoardScroll");
+    for (QScrollBar* bar : {horizontalScroll_, verticalScroll_}) {
+        bar->setFocusPolicy(Qt::NoFocus);
+        bar->hide();
+        connect(bar, &QScrollBar::valueChanged, this,
+                [this, bar](int value) { ScrollBoard(bar->orientation(), value); });
+    }
+    grid->addWidget(board_, 0, 0);
+    grid->addWidget(verticalScroll_, 0, 1);
+    grid->addWidget(horizontalScroll_, 1, 0);
+    static_cast<QVBoxLayout*>(layout())->addLayout(grid, 1);
+    // A smaller area must not hide the man.
+    connect(board_, &CBoardWidget::Resized, this, [this] {
+        viewedMan_ = -1;
+        UpdateBoardView();
+    });
 }
 
 void CTrovaskDlg::BuildStatusRow() {
@@ -239,7 +328,20 @@ void CTrovaskDlg::BuildStatusRow() {
 
 void CTrovaskDlg::BuildMenu() {
     menu_ = new QMenu(this);
-    stayOnTopAction_ = menu_->addAction("Stay on &Top");
+    menu_->setToolTipsVisible(true);
+    for (const char* entry : MENU_ENTRIES) {
+        if (entry == nullptr) {
+            menu_->addSeparator();
+            continue;
+        }
+        QAction* action = menu_->addAction(entry);
+        if (std::string_view(entry) == STAY_ON_TOP_ENTRY) {
+            stayOnTopAction_ = action;
+        } else {
+            action->setEnabled(false);
+            action->setToolTip(NOT_AVAILABLE);
+        }
+    }
     stayOnTopAction_->setCheckable(true);
     connect(stayOnTopAction_, &QAction::triggered, this, &CTrovaskDlg::ToggleStayOnTop);
     menuButton_->setMenu(menu_);
@@ -249,6 +351,10 @@ void CTrovaskDlg::Start(const std::string& programFolder, const std::string& com
     controller_->Start(programFolder, commandLine);
     SetUpSkins(programFolder);
     board_->SetRenderer([this](QImage& image) { RenderBoard(image); });
+    board_->SetMouseHandlers([this](const QMouseEvent& event) { BoardMousePress(event); },
+                             [this](const QMouseEvent& event) { BoardMouseRelease(event); },
+                             [this](const QWheelEvent& event) { BoardWheel(event); });
+    UpdateBoardView();
     stayOnTopAction_->setChecked(controller_->Flags().stayOnTop);
     ShowControllerStates();
     // The first key of the session is a move, whatever the start-up asked on the way.
@@ -286,9 +392,8 @@ void CTrovaskDlg::ShowMenu() {
 }
 
 void CTrovaskDlg::ToggleStayOnTop() {
-    const bool topMost = !windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-    SetTopMost(topMost);
-    stayOnTopAction_->setChecked(topMost);
+    controller_->SwitchStayOnTop(0);
+    stayOnTopAction_->setChecked(controller_->Flags().stayOnTop);
 }
 
 void CTrovaskDlg::CollectionChosen(int index) {
@@ -371,6 +476,7 @@ void CTrovaskDlg::StopTimer() {
 }
 
 void CTrovaskDlg::InvalidateBoard() {
+    UpdateBoardView();
     board_->update();
 }
 
@@ -398,12 +504,30 @@ void CTrovaskDlg::ShowStatusRow(bool show) {
     statusRow_->setVisible(show);
 }
 
+// The collection combo shows the names of the recent collection files, with the whole path as
+// their tip; of its special entries only "*** select ***" works in this version.
 void CTrovaskDlg::FillCombo(E_COMBO combo, std::span<const std::string> entries) {
     QComboBox* box = Combo(combo);
     const QSignalBlocker blocker(box);
     box->clear();
-    for (const std::string& entry : entries) {
-        box->addItem(FromUtf8(entry));
+    const size_t recent =
+        combo == E_COMBO::collection ? controller_->RecentCollections().size() : 0;
+    auto* model = qobject_cast<QStandardItemModel*>(box->model());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i < recent) {
+            box->addItem(FromUtf8(CollectionNameOfPath(entries[i])));
+            box->setItemData(box->count() - 1,
+                             FromUtf8(AbsolutePath(controller_->ProgramFolder(), entries[i])),
+                             Qt::ToolTipRole);
+            continue;
+        }
+        box->addItem(FromUtf8(entries[i]));
+        const bool works = combo == E_COMBO::collection && i == recent;
+        if (!works && model != nullptr) {
+            QStandardItem* item = model->item(box->count() - 1);
+            item->setEnabled(false);
+            item->setToolTip(NOT_AVAILABLE);
+        }
     }
     box->setCurrentIndex(-1);
     if (combo == E_COMBO::collection) {

@@ -3,6 +3,7 @@
 #include "input/key_map.h"
 #include "shell/controller.h"
 #include "shell/platform.h"
+#include "ui/board_geometry.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -19,6 +20,9 @@ class QKeyEvent;
 class QLabel;
 class QMenu;
 class QMouseEvent;
+class QProgressDialog;
+class QScrollBar;
+class QWheelEvent;
 class QToolButton;
 
 // The main window: the board area, the tool row above it and the status row below it. It is
@@ -40,6 +44,20 @@ public:
 
     c_MainController& Controller() { return *controller_; }
     CBoardWidget& Board() { return *board_; }
+    // Where the grid cell was last painted, in the board widget's coordinates; empty before the
+    // first paint.
+    QRect BoardCellRect(int32_t cell) const;
+    // The grid cell under a point of the board widget, -1 off the board.
+    int32_t BoardCellAt(QPointF point) const;
+
+    // Where the board lies in the board area, in device pixels: the corner of its first cell
+    // (column 1, row 1), the cell size and how far it is scrolled.
+    struct r_BoardPlacement {
+        r_Point origin;
+        int32_t cellSize = 0;
+        r_Point scroll;
+    };
+    const r_BoardPlacement& BoardPlacement() const { return placement_; }
 
     // c_Platform
     void StartTimer(int32_t periodMs) override;
@@ -65,6 +83,7 @@ public:
     void SetWindowPlacement(const r_Placement& placement) override;
     std::optional<r_Rect> WorkArea(const r_Rect& near) override;
     void SetTopMost(bool topMost) override;
+    bool ShowProgress(std::string_view text, int32_t percent) override;
     r_Modifiers ModifierKeys() override;
     uint64_t Milliseconds() override;
     r_LocalTime LocalTime() override;
@@ -73,11 +92,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildToolRow();
+    void BuildBoardArea();
     void BuildStatusRow();
     void BuildMenu();
     QLabel* FieldLabel(E_FIELD field) const;
@@ -94,10 +115,27 @@ private:
     // The board (trovask_dlg_board.cpp).
     void SetUpSkins(const std::string& programFolder);
     void RenderBoard(QImage& image);
+    // Fits the cells to the area, keeps the man in view after he moved, places the board and
+    // shows the scroll bars and the size button for it.
+    void UpdateBoardView();
+    void StartNewLevelView(const c_SqrTrovaskLevel& level);
+    void FitWindowToLevel(const c_SqrTrovaskLevel& level);
     void FitBoard(const c_SqrTrovaskLevel& level, QSize area, bool ruler);
+    void ShowScrollBar(QScrollBar& bar, int32_t limit, int32_t value, int page);
+    void ScrollBoard(Qt::Orientation orientation, int value);
+    void ZoomAboutCentre(int16_t delta);
+    void ZoomAbout(int16_t delta, r_Point about);
+    void ShowSizeButton();
     bool SkinCommand(E_COMMAND command, int16_t parameter);
     void UseDroppedSkin(const std::string& path);
     void TellSkinState();
+
+    // The mouse on the board (trovask_dlg_mouse.cpp).
+    void BoardMousePress(const QMouseEvent& event);
+    void BoardMouseRelease(const QMouseEvent& event);
+    void BoardWheel(const QWheelEvent& event);
+    // The board's cursor tells what a click does with the modifiers held.
+    void ShowBoardCursor(Qt::KeyboardModifiers modifiers);
 
     // Keyboard input (trovask_dlg_keys.cpp).
     bool HandleKeyPress(const QKeyEvent& event, QWidget* target);
@@ -114,6 +152,9 @@ private:
     QLabel* levelCount_ = nullptr;
     QToolButton* transformButton_ = nullptr;
     QToolButton* instantMoveButton_ = nullptr;
+    QToolButton* sizeButton_ = nullptr;
+    QScrollBar* horizontalScroll_ = nullptr;
+    QScrollBar* verticalScroll_ = nullptr;
     QToolButton* macroButton_ = nullptr;
     QToolButton* collectionButton_ = nullptr;
     QComboBox* collectionCombo_ = nullptr;
@@ -132,4 +173,12 @@ private:
     std::unique_ptr<c_SkinSlots> skins_;
     std::unique_ptr<c_BoardPainter> painter_;
     int collectionEntry_ = -1; // the collection combo's entry the controller chose last
+
+    r_BoardPlacement placement_;
+    uint32_t viewedLevelLoad_ = 0; // the controller's level load the view was set up for
+    int32_t viewedMan_ = -1;       // the man's cell when the view was last placed
+    bool followMan_ = true;        // "FollowMan"
+    bool showSkinSize_ = false;    // "ShowSkinSize": the size button shows the cell size
+    int wheelRest_ = 0;            // wheel turn short of a whole notch
+    std::unique_ptr<QProgressDialog> progress_;
 };

@@ -16,10 +16,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <initializer_list>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 
 namespace {
@@ -152,6 +155,54 @@ std::optional<int32_t> PositiveNumber(std::string_view text) {
     return NumberInRange(text, 1, std::numeric_limits<int32_t>::max());
 }
 
+// The words after a verb: its one file, the options given with their values, and the switches.
+struct r_VerbWords {
+    std::string_view file;
+    std::map<std::string_view, std::string_view> values;
+    std::set<std::string_view> switches;
+    std::string problem; // empty when the words fit the verb
+};
+
+// Sorts the words after a verb. A problem when an option lacks its value, a word is unknown, more
+// than one file or none is named, or "--level" is no level number from 1 on.
+r_VerbWords SplitVerbWords(std::span<const std::string_view> words, std::string_view verb,
+                           std::initializer_list<std::string_view> valueOptions,
+                           std::initializer_list<std::string_view> switchOptions = {}) {
+    r_VerbWords split;
+    auto listed = [](std::initializer_list<std::string_view> list, std::string_view word) {
+        return std::find(list.begin(), list.end(), word) != list.end();
+    };
+    for (size_t index = 0; index < words.size() && split.problem.empty(); ++index) {
+        const std::string_view word = words[index];
+        if (listed(valueOptions, word) && index + 1 == words.size()) {
+            split.problem = std::string(word) + " needs a value";
+        } else if (listed(valueOptions, word)) {
+            split.values[word] = words[++index];
+        } else if (listed(switchOptions, word)) {
+            split.switches.insert(word);
+        } else if (word.starts_with("--") || !split.file.empty()) {
+            split.problem = "unexpected argument " + std::string(word);
+        } else {
+            split.file = word;
+        }
+    }
+    const auto level = split.values.find("--level");
+    if (!split.problem.empty()) {
+        return split;
+    }
+    if (level != split.values.end() && !PositiveNumber(level->second)) {
+        split.problem = "--level needs a level number from 1 on";
+    } else if (split.file.empty()) {
+        split.problem = std::string(verb) + " needs a file";
+    }
+    return split;
+}
+
+std::optional<std::string_view> OptionValue(const r_VerbWords& split, std::string_view option) {
+    const auto found = split.values.find(option);
+    return found == split.values.end() ? std::nullopt : std::optional(found->second);
+}
+
 // The parsed arguments, or the problem with them.
 struct r_ParsedReplay {
     r_ReplayArguments arguments;
@@ -159,37 +210,18 @@ struct r_ParsedReplay {
 };
 
 r_ParsedReplay ParseReplay(std::span<const std::string_view> words) {
-    r_ParsedReplay parsed;
+    const r_VerbWords split =
+        SplitVerbWords(words, "replay", {"--level", "--moves", "--moves-file"}, {"--clean"});
+    r_ParsedReplay parsed{{}, split.problem};
     r_ReplayArguments& arguments = parsed.arguments;
-    for (size_t index = 0; index < words.size(); ++index) {
-        const std::string_view word = words[index];
-        const bool option = word == "--level" || word == "--moves" || word == "--moves-file";
-        if (option && index + 1 == words.size()) {
-            parsed.problem = std::string(word) + " needs a value";
-            return parsed;
-        }
-        if (word == "--level") {
-            arguments.level = PositiveNumber(words[++index]);
-            if (!arguments.level) {
-                parsed.problem = "--level needs a level number from 1 on";
-                return parsed;
-            }
-        } else if (word == "--moves") {
-            arguments.moves = words[++index];
-        } else if (word == "--moves-file") {
-            arguments.movesFile = words[++index];
-        } else if (word == "--clean") {
-            arguments.clean = true;
-        } else if (word.starts_with("--") || !arguments.file.empty()) {
-            parsed.problem = "unexpected argument " + std::string(word);
-            return parsed;
-        } else {
-            arguments.file = word;
-        }
+    arguments.file = split.file;
+    if (const auto level = OptionValue(split, "--level")) {
+        arguments.level = PositiveNumber(*level);
     }
-    if (arguments.file.empty()) {
-        parsed.problem = "replay needs a file";
-    } else if (arguments.moves && arguments.movesFile) {
+    arguments.moves = OptionValue(split, "--moves");
+    arguments.movesFile = OptionValue(split, "--moves-file");
+    arguments.clean = split.switches.contains("--clean");
+    if (parsed.problem.empty() && arguments.moves && arguments.movesFile) {
         parsed.problem = "give either --moves or --moves-file";
     }
     return parsed;
@@ -333,37 +365,19 @@ struct r_ParsedPath {
 };
 
 r_ParsedPath ParsePath(std::span<const std::string_view> words) {
-    r_ParsedPath parsed;
+    const r_VerbWords split =
+        SplitVerbWords(words, "path", {"--level", "--moves", "--box", "--to"}, {"--through-boxes"});
+    r_ParsedPath parsed{{}, split.problem};
     r_PathArguments& arguments = parsed.arguments;
-    for (size_t index = 0; index < words.size() && parsed.problem.empty(); ++index) {
-        const std::string_view word = words[index];
-        const bool option =
-            word == "--level" || word == "--moves" || word == "--box" || word == "--to";
-        if (option && index + 1 == words.size()) {
-            parsed.problem = std::string(word) + " needs a value";
-        } else if (word == "--level") {
-            const std::optional<int32_t> level = PositiveNumber(words[++index]);
-            arguments.level = level.value_or(0);
-            if (!level) {
-                parsed.problem = "--level needs a level number from 1 on";
-            }
-        } else if (word == "--moves") {
-            arguments.moves = words[++index];
-        } else if (word == "--box") {
-            arguments.box = words[++index];
-        } else if (word == "--to") {
-            arguments.to = words[++index];
-        } else if (word == "--through-boxes") {
-            arguments.throughBoxes = true;
-        } else if (word.starts_with("--") || !arguments.file.empty()) {
-            parsed.problem = "unexpected argument " + std::string(word);
-        } else {
-            arguments.file = word;
-        }
+    arguments.file = split.file;
+    if (const auto level = OptionValue(split, "--level")) {
+        arguments.level = PositiveNumber(*level).value_or(0);
     }
-    if (parsed.problem.empty() && arguments.file.empty()) {
-        parsed.problem = "path needs a file";
-    } else if (parsed.problem.empty() && !arguments.to) {
+    arguments.moves = OptionValue(split, "--moves").value_or("");
+    arguments.box = OptionValue(split, "--box");
+    arguments.to = OptionValue(split, "--to");
+    arguments.throughBoxes = split.switches.contains("--through-boxes");
+    if (parsed.problem.empty() && !arguments.to) {
         parsed.problem = "path needs --to COL,ROW";
     }
     return parsed;
@@ -563,33 +577,21 @@ c_JsonLine BestSolutionJson(const c_TrovaskSolution& best, const c_TrovaskLevel&
 
 // The best stored solutions of each level by the five measures.
 int BestSolutions(std::span<const std::string_view> words, std::ostream& out, std::ostream& err) {
-    std::string_view file;
-    std::optional<int32_t> onlyLevel;
-    r_RetentionCounts counts;
-    for (size_t index = 0; index < words.size(); ++index) {
-        const std::string_view word = words[index];
-        if ((word == "--level" || word == "--keep") && index + 1 == words.size()) {
-            return Usage(err, std::string(word) + " needs a value");
-        }
-        if (word == "--level") {
-            onlyLevel = PositiveNumber(words[++index]);
-            if (!onlyLevel) {
-                return Usage(err, "--level needs a level number from 1 on");
-            }
-        } else if (word == "--keep") {
-            const std::optional<r_RetentionCounts> keep = ParseKeep(words[++index]);
-            if (!keep) {
-                return Usage(err, "--keep needs five counts from 0 to 10000: P,M,I,C,S");
-            }
-            counts = *keep;
-        } else if (word.starts_with("--") || !file.empty()) {
-            return Usage(err, "unexpected argument " + std::string(word));
-        } else {
-            file = word;
-        }
+    const r_VerbWords split = SplitVerbWords(words, "best", {"--level", "--keep"});
+    if (!split.problem.empty()) {
+        return Usage(err, split.problem);
     }
-    if (file.empty()) {
-        return Usage(err, "best needs a file");
+    const std::string_view file = split.file;
+    const std::optional<std::string_view> levelText = OptionValue(split, "--level");
+    const std::optional<int32_t> onlyLevel =
+        levelText ? PositiveNumber(*levelText) : std::optional<int32_t>();
+    r_RetentionCounts counts;
+    if (const auto keepText = OptionValue(split, "--keep")) {
+        const std::optional<r_RetentionCounts> keep = ParseKeep(*keepText);
+        if (!keep) {
+            return Usage(err, "--keep needs five counts from 0 to 10000: P,M,I,C,S");
+        }
+        counts = *keep;
     }
     const std::unique_ptr<c_TrovaskCollection> collection =
         ReadCollectionFile(file, {true, true}, err);

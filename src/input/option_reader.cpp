@@ -20,6 +20,9 @@ struct IntKind {
     static std::optional<Value> FromGlobal(c_SettingsStore& global, std::string_view name) {
         return global.readInt(name);
     }
+    static bool ToGlobal(c_SettingsStore& global, std::string_view name, const Value& value) {
+        return global.writeInt(name, value);
+    }
 };
 
 struct StrKind {
@@ -34,6 +37,9 @@ struct StrKind {
     }
     static std::optional<Value> FromGlobal(c_SettingsStore& global, std::string_view name) {
         return global.readString(name);
+    }
+    static bool ToGlobal(c_SettingsStore& global, std::string_view name, const Value& value) {
+        return global.writeString(name, value);
     }
 };
 
@@ -57,11 +63,15 @@ std::optional<typename Kind::Value> FindOption(c_SettingsStore& global, c_Player
     return fallback;
 }
 
+// Without a player the option is kept in the global store under its name, where it is read
+// from while no player is open.
 template <typename Kind>
-bool WriteOption(c_PlayerOptions* player, typename Kind::Number number,
+bool WriteOption(c_SettingsStore& global, c_PlayerOptions* player, typename Kind::Number number,
                  const typename Kind::Value& value) {
     if (player == nullptr) {
-        return false;
+        const std::string_view name = Kind::Name(number);
+        return !name.empty() &&
+               (Kind::FromGlobal(global, name) == value || Kind::ToGlobal(global, name, value));
     }
     return Kind::FromPlayer(*player, number) == value || Kind::ToPlayer(*player, number, value);
 }
@@ -138,9 +148,9 @@ std::string_view c_OptionReader::defaultOf(StrOptions number) const {
 }
 
 bool c_OptionReader::writeOption(IntOptions number, int32_t value) {
-    return WriteOption<IntKind>(player_, number, value);
+    return WriteOption<IntKind>(global_, player_, number, value);
 }
 
 bool c_OptionReader::writeOption(StrOptions number, std::string_view text) {
-    return WriteOption<StrKind>(player_, number, std::string(text));
+    return WriteOption<StrKind>(global_, player_, number, std::string(text));
 }

@@ -64,8 +64,9 @@ public:
     // Empty for options without a default.
     std::string_view defaultOf(TrovaskOptions::StrOptions number) const;
 
-    // Writes the player's tree when the value differs from the stored one. Without a player
-    // nothing is stored and false comes back.
+    // Writes the player's tree when the value differs from the stored one. Without a player the
+    // global store keeps the value under the option's name; an option without a name is not
+    // stored then, and false comes back.
     bool writeOption(TrovaskOptions::IntOptions number, int32_t value);
     bool writeOption(TrovaskOptions::StrOptions number, std::string_view text);
 

@@ -54,7 +54,7 @@ const std::array<r_IntOption, kLastIntOption + 1> kIntOptionTable = {{
     {ioResizableF5, "resizableF5", 3},
     {ioResizableF6, "resizableF6", 3},
     {ioResizableF7, "resizableF7", 3},
-    {ioResizableF8, "resizableF8", 3},
+    {ioResizableF8, "resizableF8", 1}, // the default skin slot follows the window
     {ioResizableDRAG, "resizableDRAG", 3},
     {ioGlobalSkinKey, "GlobalSkinKey", 0},
     {ioAnimateFinish, "AnimateFinish", 1},

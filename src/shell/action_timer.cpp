@@ -15,6 +15,9 @@ constexpr uint64_t BUDGET_CHECK_INTERVAL = 7777;
 constexpr uint64_t TICK_BUDGET_MS = 999;
 
 constexpr int32_t FINISH_PHASES = 4;
+// The finish animation plays this many rounds of its phases, then the solved board rests, so
+// that a solved level left on the screen does not keep the processor busy.
+constexpr int32_t FINISH_ANIMATION_TICKS = 5 * FINISH_PHASES;
 
 // Divisors of the timer period while Ctrl, Shift or both are held during an action.
 constexpr int32_t SPEED_UP_CTRL = 2;
@@ -123,13 +126,18 @@ void c_MainController::IdleTick() {
 }
 
 void c_MainController::FinishTick() {
-    if (tickOptions_.animateFinish) {
+    if (tickOptions_.animateFinish && finishTicks_ < FINISH_ANIMATION_TICKS) {
+        ++finishTicks_;
         SetSpeedIndex(SPEED_PATH);
         finishPhase_ = (finishPhase_ + 1) % FINISH_PHASES;
         platform_.InvalidateBoard();
-    } else {
-        SetSpeedIndex(SPEED_IDLE);
+        return;
     }
+    if (finishPhase_ != 0) {
+        finishPhase_ = 0;
+        platform_.InvalidateBoard();
+    }
+    SetSpeedIndex(SPEED_IDLE);
 }
 
 void c_MainController::SolvedHandling() {
@@ -327,6 +335,9 @@ void c_MainController::SetActionState(int32_t state, bool keepRedo) {
         ClearMouseMarks();
     }
     actionState_ = state;
+    if (state == ACTION_FINISH && previous != ACTION_FINISH) {
+        finishTicks_ = 0;
+    }
     if (!IsActionState(state)) {
         speedUpDivisor_ = 1;
     }

@@ -14,6 +14,7 @@ constexpr std::string_view ENGLISH_HELP = "en";
 constexpr std::string_view MAIN_HELP_TOPIC = "Drevalon";
 constexpr std::string_view SHOW_HELP_ERRORS = "ShowHelpErrors";
 constexpr std::string_view NO_HELP_CAPTION = "No help found!";
+constexpr std::string_view NO_HELP_INSTALLED = "No help is installed.";
 
 // Ruler modes.
 constexpr int32_t RULER_OFF = 0;
@@ -165,6 +166,12 @@ bool c_MainController::SwitchInstantMove(int16_t parameter) {
     return SwitchFlag(flags_.instantMove, parameter);
 }
 
+void c_MainController::SwitchStayOnTop(int16_t parameter) {
+    if (SwitchFlag(flags_.stayOnTop, parameter)) {
+        platform_.SetTopMost(flags_.stayOnTop);
+    }
+}
+
 void c_MainController::SetSkinState(int32_t slot, int32_t skinIndex, const t_SkinSlotFiles& files) {
     skinIndex_ = skinIndex;
     // A skin that failed to load leaves the one shown before, and its slot and files, current.
@@ -224,8 +231,9 @@ void c_MainController::ShowStatusRow(int16_t parameter) {
     }
 }
 
-// Without a language the help lies in the English folder; a missing page is reported (when
-// asked for by the settings) and then looked for once more in English.
+// Without a language the help lies in the English folder; a missing page is reported with its
+// path (when asked for by the settings) and then looked for once more in English. When that is
+// missing too the player learns that no help is installed, rather than nothing happening.
 void c_MainController::OpenHelp(std::string_view topic, bool englishFallback) {
     std::string path = programFolder_;
     path.append(HELP_FOLDER).append(ENGLISH_HELP).append("/").append(topic).append(".html");
@@ -233,10 +241,15 @@ void c_MainController::OpenHelp(std::string_view topic, bool englishFallback) {
         platform_.OpenAddress("file://" + path);
         return;
     }
+    const bool showErrors = store_.readInt(SHOW_HELP_ERRORS).value_or(0) != 0;
     if (englishFallback) {
+        if (!showErrors) {
+            platform_.MessageBox(NO_HELP_INSTALLED, NO_HELP_CAPTION, c_Platform::E_BUTTONS::ok,
+                                 c_Platform::E_ICON::information);
+        }
         return;
     }
-    if (store_.readInt(SHOW_HELP_ERRORS).value_or(0) != 0) {
+    if (showErrors) {
         platform_.MessageBox(path, NO_HELP_CAPTION, c_Platform::E_BUTTONS::ok,
                              c_Platform::E_ICON::information);
     }

@@ -164,6 +164,8 @@ public:
     // The "IM" button: 0 toggles instant move, a positive parameter switches it on, a negative
     // one off. True when it changed.
     bool SwitchInstantMove(int16_t parameter);
+    // The menu's "Stay on Top": the same parameter rule; the window is made top-most or not.
+    void SwitchStayOnTop(int16_t parameter);
 
     // The mouse on the board (mouse_play.cpp). cell is the grid cell under the mouse, -1 off the
     // board.
@@ -204,6 +206,8 @@ public:
     const std::shared_ptr<c_TrovaskCollection>& Collection() const { return collection_; }
     // 0-based index of the loaded level; -1 when none is loaded.
     int32_t LoadedLevelIndex() const { return loadedIndex_; }
+    // Counts the level loads (reloads included), so that the window sees a new level.
+    uint32_t LevelLoads() const { return levelLoads_; }
 
     const r_DisplayFlags& Flags() const { return flags_; }
     int32_t RulerMode() const { return rulerMode_; }
@@ -249,6 +253,7 @@ private:
     // the collection.
     bool OpenLastCollection();
     bool OpenPastedCollection(int32_t levelIndex);
+    bool OpenBundledCollection(int32_t levelIndex);
     void RestoreAutoSavedMoves(bool lastSessionsLevel);
     void ForgetAutoSavedMoves();
     // Whether a collection path (empty for pasted text) names the current collection.
@@ -259,8 +264,6 @@ private:
     void AutoSaveMoves();
     void SaveWindowPlacement();
     void SavePlayerOptions();
-    void WritePlayerOption(TrovaskOptions::IntOptions option, int32_t value);
-    void WritePlayerOption(TrovaskOptions::StrOptions option, std::string_view text);
 
     // Collections and levels.
     bool OpenCollection(r_OpenCollectionRequest request);
@@ -339,6 +342,7 @@ private:
 
     std::shared_ptr<c_TrovaskCollection> collection_;
     int32_t loadedIndex_ = -1;
+    uint32_t levelLoads_ = 0;
     c_PlayState play_;
     std::string keyQueue_;
     int32_t replayLevelTag_ = -1;
@@ -354,6 +358,7 @@ private:
     int32_t speedUpDivisor_ = 1;
     int32_t finishResult_ = FINISH_NOT_STORED;
     int32_t finishPhase_ = 0;
+    int32_t finishTicks_ = 0; // ticks of the finish animation so far
     std::optional<r_PlayToTarget> playTo_;
 
     c_PathSearch search_;
@@ -387,4 +392,5 @@ private:
     int32_t userToolBar_ = -1;
     E_FRAME_FORMAT frameFormat_ = E_FRAME_FORMAT::png;
     bool started_ = false;
+    bool bundledMissing_ = false; // the bundled collection failed to open
 };

@@ -12,9 +12,9 @@ void c_MainController::Shutdown() {
     }
     store_.writeInt(SETTING_LEVEL_NUMBER, CurrentLevelNumber());
     store_.writeInt(SETTING_SKIN, skinSlot_);
-    WritePlayerOption(ioSkin, skinSlot_);
+    options_.writeOption(ioSkin, skinSlot_);
     if (skinSlot_ == static_cast<int32_t>(SKIN_SLOT_COUNT)) {
-        WritePlayerOption(soSkinFname7, skinFiles_[SKIN_SLOT_COUNT - 1]);
+        options_.writeOption(soSkinFname7, skinFiles_[SKIN_SLOT_COUNT - 1]);
     }
     AutoSaveMoves();
     WriteRecentList(store_, RECENT_COLLECTION_PREFIX, recentCollections_);
@@ -71,27 +71,11 @@ void c_MainController::SaveWindowPlacement() {
 }
 
 void c_MainController::SavePlayerOptions() {
-    WritePlayerOption(ioIMstate, flags_.instantMove ? 1 : 0);
-    WritePlayerOption(ioFullMode, flags_.fullMode ? 1 : 0);
-    WritePlayerOption(ioRecordMode, flags_.recordMode ? 1 : 0);
-    WritePlayerOption(ioShowUserTB, userToolBar_);
-    WritePlayerOption(ioShowRuler, rulerMode_);
-}
-
-// These states belong to the player. While none is open the options are read from the global
-// store, so that is where they are kept; an option without a global name stays unsaved.
-void c_MainController::WritePlayerOption(IntOptions option, int32_t value) {
-    if (options_.player() != nullptr) {
-        options_.writeOption(option, value);
-    } else if (const char* name = kIntOptionTable[option].name) {
-        store_.writeInt(name, value);
-    }
-}
-
-void c_MainController::WritePlayerOption(StrOptions option, std::string_view text) {
-    if (options_.player() != nullptr) {
-        options_.writeOption(option, text);
-    } else if (const char* name = kStrOptionTable[option].name) {
-        store_.writeString(name, text);
-    }
+    options_.writeOption(ioIMstate, flags_.instantMove ? 1 : 0);
+    options_.writeOption(ioFullMode, flags_.fullMode ? 1 : 0);
+    options_.writeOption(ioRecordMode, flags_.recordMode ? 1 : 0);
+    options_.writeOption(ioShowUserTB, userToolBar_);
+    options_.writeOption(ioShowRuler, rulerMode_);
+    options_.writeOption(ioStayOnTop, flags_.stayOnTop ? 1 : 0);
+    store_.writeInt(SETTING_STATUS_ROW, flags_.statusRow ? 1 : 0);
 }

@@ -128,6 +128,8 @@ void c_MainController::ApplyPlayerOptions() {
     flags_.recordMode = OptionOn(ioRecordMode);
     flags_.pushHints = OptionOn(ioShowPushHints);
     flags_.stayOnTop = OptionOn(ioStayOnTop);
+    flags_.statusRow = store_.readInt(SETTING_STATUS_ROW).value_or(1) != 0;
+    platform_.ShowStatusRow(flags_.statusRow);
     userToolBar_ = Option(ioShowUserTB);
     const int32_t ruler = Option(ioShowRuler);
     rulerMode_ = ruler == 1 || ruler == 2 ? ruler : 0;
@@ -186,16 +188,31 @@ std::string c_MainController::MovedPathSetting(std::string_view oldName, std::st
 }
 
 bool c_MainController::OpenLastCollection() {
-    const std::string file = store_.readString(SETTING_COLLECTION_FILE, DEFAULT_COLLECTION);
+    const std::optional<std::string> file = store_.readString(SETTING_COLLECTION_FILE);
     const int32_t levelIndex = store_.readInt(SETTING_LEVEL_NUMBER).value_or(1) - 1;
-    if (file.empty()) {
+    if (!file) {
+        OpenBundledCollection(levelIndex);
+        return false;
+    }
+    if (file->empty()) {
         return OpenPastedCollection(levelIndex);
     }
     r_OpenCollectionRequest request;
-    request.path = file;
+    request.path = *file;
     request.levelIndex = levelIndex;
     OpenCollection(std::move(request));
     return false;
+}
+
+// The collection that comes with the program, for a first start and after the player gave up
+// looking for a lost one.
+bool c_MainController::OpenBundledCollection(int32_t levelIndex) {
+    r_OpenCollectionRequest request;
+    request.path = DEFAULT_COLLECTION;
+    request.levelIndex = levelIndex;
+    const bool opened = OpenCollection(std::move(request));
+    bundledMissing_ = !opened;
+    return opened;
 }
 
 // The pasted text of the last session is read under a guard: a start that does not come back
@@ -251,14 +268,18 @@ void c_MainController::ForgetAutoSavedMoves() {
 }
 
 // Without a collection the user is asked for one. The values that named the failed collection
-// go first, so that a collection chosen now is the one remembered; the combo then shows it.
+// go first, so that a collection chosen now is the one remembered; the combo then shows it. A
+// player who cancels gets the bundled collection, as on a first start.
 void c_MainController::LeadToCollectionSelection() {
     ForgetAutoSavedMoves();
     store_.deleteString(SETTING_LEVEL_PASTE);
     store_.deleteString(SETTING_COLLECTION_FILE);
     platform_.SelectComboEntry(c_Platform::E_COMBO::collection,
                                static_cast<int32_t>(recentCollections_.size()));
-    if (!OpenCollection({})) {
+    if (OpenCollection({})) {
+        return;
+    }
+    if (bundledMissing_ || !OpenBundledCollection(0)) {
         platform_.SelectComboEntry(c_Platform::E_COMBO::collection, -1);
     }
 }

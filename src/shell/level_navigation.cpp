@@ -167,6 +167,7 @@ bool c_MainController::LoadLevelKeeping(int32_t index, bool carryMoves,
     }
     play_.Reset(std::move(playCopy));
     loadedIndex_ = index;
+    ++levelLoads_;
     play_.RedoStack() = std::move(carried);
     replayLevelTag_ = carriedTag;
     flags_.untouchedTemporary = marksKept;

@@ -18,6 +18,8 @@ inline constexpr std::string_view SETTING_AUTOSAVED = "AutoSaved";
 inline constexpr std::string_view SETTING_AUTOSAVED_COLLECTION = "AutoSavedCollection";
 inline constexpr std::string_view SETTING_AUTOSAVED_LEVEL = "AutoSavedLevelNo";
 inline constexpr std::string_view SETTING_SCREENSHOT_FOLDER = "BMPpath";
+// Whether the status row is shown (1) or hidden (0).
+inline constexpr std::string_view SETTING_STATUS_ROW = "showStatusBar";
 inline constexpr std::string_view SETTING_NORMAL_LOAD = "normalLoad";
 inline constexpr std::string_view SETTING_MIN_RESIZABLE_SKIN = "MinResizableSkin";
 inline constexpr std::string_view SETTING_OLD_PASTE_FOLDER = "PasteDir";

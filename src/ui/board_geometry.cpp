@@ -1,6 +1,7 @@
 #include "ui/board_geometry.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -14,6 +15,29 @@ int32_t OriginAlong(int32_t areaLength, int32_t band, int64_t boardLength, int32
     }
     const int64_t offset = std::clamp<int64_t>(scroll, 0, boardLength - room);
     return static_cast<int32_t>(band - offset);
+}
+
+int32_t AxisLimit(int32_t areaLength, int32_t band, int64_t boardLength) {
+    const int64_t room = std::max<int64_t>(int64_t{areaLength} - band, 0);
+    return static_cast<int32_t>(std::clamp<int64_t>(boardLength - room, 0, INT32_MAX));
+}
+
+// The scroll along one axis that shows the board cell (counted from 1) with a margin of up to one
+// cell, as far as the room allows.
+int32_t AxisScrollToShow(int32_t scroll, int32_t areaLength, int32_t band, int32_t cells,
+                         int32_t cellSize, int32_t cell) {
+    const int64_t boardLength = int64_t{std::max(cells, 0)} * cellSize;
+    const int32_t limit = AxisLimit(areaLength, band, boardLength);
+    const int64_t room = std::max<int64_t>(int64_t{areaLength} - band, 0);
+    const int64_t margin = std::clamp<int64_t>((room - cellSize) / 2, 0, cellSize);
+    const int64_t start = int64_t{cell - 1} * cellSize;
+    int64_t shown = std::clamp<int64_t>(scroll, 0, limit);
+    if (start - margin < shown) {
+        shown = start - margin;
+    } else if (start + cellSize + margin > shown + room) {
+        shown = start + cellSize + margin - room;
+    }
+    return static_cast<int32_t>(std::clamp<int64_t>(shown, 0, limit));
 }
 
 // Floor division, so that points left of or above the origin fall into the cells there.
@@ -35,6 +59,24 @@ r_Point BoardOrigin(r_Size area, int32_t columns, int32_t rows, int32_t cellSize
     const int64_t boardHeight = int64_t{std::max(rows - 2, 0)} * cellSize;
     return {OriginAlong(area.width, band, boardWidth, scroll.x),
             OriginAlong(area.height, band, boardHeight, scroll.y)};
+}
+
+r_Point ScrollLimit(r_Size area, int32_t columns, int32_t rows, int32_t cellSize, bool ruler) {
+    const int32_t band = ruler ? RULER_BAND : 0;
+    return {AxisLimit(area.width, band, int64_t{std::max(columns - 2, 0)} * cellSize),
+            AxisLimit(area.height, band, int64_t{std::max(rows - 2, 0)} * cellSize)};
+}
+
+r_Point ScrollToShow(r_Point scroll, r_Size area, int32_t columns, int32_t rows, int32_t cellSize,
+                     bool ruler, r_Point cell) {
+    const int32_t band = ruler ? RULER_BAND : 0;
+    return {AxisScrollToShow(scroll.x, area.width, band, columns - 2, cellSize, cell.x),
+            AxisScrollToShow(scroll.y, area.height, band, rows - 2, cellSize, cell.y)};
+}
+
+r_Point ScrollOfOrigin(r_Point origin, bool ruler) {
+    const int32_t band = ruler ? RULER_BAND : 0;
+    return {band - origin.x, band - origin.y};
 }
 
 r_Point ZoomOrigin(r_Point origin, r_Point about, int32_t oldSize, int32_t newSize) {

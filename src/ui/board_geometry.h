@@ -29,6 +29,17 @@ struct r_Size {
 r_Point BoardOrigin(r_Size area, int32_t columns, int32_t rows, int32_t cellSize, bool ruler,
                     r_Point scroll);
 
+// How far the board can be scrolled along each axis: 0 where it fits.
+r_Point ScrollLimit(r_Size area, int32_t columns, int32_t rows, int32_t cellSize, bool ruler);
+
+// The scroll, kept within the limit, that shows the grid cell with up to one cell of room around
+// it. An axis along which the cell is in view keeps its scroll.
+r_Point ScrollToShow(r_Point scroll, r_Size area, int32_t columns, int32_t rows, int32_t cellSize,
+                     bool ruler, r_Point cell);
+
+// The scroll that puts the first board cell at the origin (used after a zoom).
+r_Point ScrollOfOrigin(r_Point origin, bool ruler);
+
 // The origin after a zoom from oldSize to newSize that keeps the board point under about.
 r_Point ZoomOrigin(r_Point origin, r_Point about, int32_t oldSize, int32_t newSize);
 

@@ -3,10 +3,18 @@
 #include "app/platform/qt_settings_backend.h"
 #include "app/trovask_dlg.h"
 #include "app_test_support.h"
+#include "core/level.h"
+#include "storage/collection.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QLabel>
+#include <QMenu>
 #include <QMimeData>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -95,6 +103,14 @@ protected:
     }
 
     std::string Field(E_FIELD field) const { return window->FieldText(field); }
+    bool StatusRowShown() const {
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+            if (label->text().startsWith("Moves")) {
+                return label->isVisible();
+            }
+        }
+        return false;
+    }
     std::string Title() const { return window->windowTitle().toStdString(); }
     CLevelField& LevelField() const { return *window->findChild<CLevelField*>(); }
 
@@ -523,6 +539,248 @@ TEST_F(TrovaskWindow, BoardIsPaintedAtTheScreensPixelDensityAndFollowsTheMoves) 
     EXPECT_NE(moved, start);
     Press(Qt::Key_Backspace);
     EXPECT_EQ(PaintedBoard(board), start) << "undo paints the start again";
+}
+
+// Parts of the game this version does not have are greyed with a tip, never live but dead.
+TEST_F(TrovaskWindow, ControlsWithoutTheirFunctionAreShownDisabledWithATip) {
+    const std::filesystem::path elsewhere = programFolder / "sub/folder/far.xsb";
+    std::filesystem::create_directories(elsewhere.parent_path());
+    WriteBytes(elsewhere, OTHER_COLLECTION);
+    StartWindow(elsewhere.string());
+    for (const char* name : {"transformButton", "macroButton", "playerCombo"}) {
+        SCOPED_TRACE(name);
+        auto* control = window->findChild<QWidget*>(name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_FALSE(control->isEnabled());
+        EXPECT_EQ(control->toolTip(), "Not available in this version");
+    }
+    auto* combo = window->findChild<QComboBox*>("collectionCombo");
+    EXPECT_EQ(combo->currentText(), "far.xsb") << "the name, not a cut path";
+    EXPECT_EQ(combo->itemData(0, Qt::ToolTipRole).toString().toStdString(), elsewhere.string());
+    const auto* model = qobject_cast<const QStandardItemModel*>(combo->model());
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(model->item(1)->isEnabled()) << "*** select ***";
+    EXPECT_FALSE(model->item(2)->isEnabled()) << "*** validate ***";
+    EXPECT_FALSE(model->item(3)->isEnabled()) << "*** sort ***";
+
+    int live = 0;
+    int greyed = 0;
+    for (const QAction* action : window->findChildren<QMenu*>().front()->actions()) {
+        if (action->isSeparator()) {
+            continue;
+        }
+        if (action->isEnabled()) {
+            ++live;
+            EXPECT_EQ(action->text(), "Stay on &Top");
+        } else {
+            ++greyed;
+            EXPECT_EQ(action->toolTip(), "Not available in this version");
+        }
+    }
+    EXPECT_EQ(live, 1);
+    EXPECT_GT(greyed, 10) << "the menu lists the entries to come";
+
+    Type(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(window->Board().hasFocus()) << "Shift+Tab opens no list that cannot be used";
+}
+
+// Whether the whole cell (grid column and row) lies inside the painted board area.
+bool CellInView(CTrovaskDlg& window, int32_t cell) {
+    const c_SqrTrovaskLevel* level = window.Controller().Play().Level();
+    const CTrovaskDlg::r_BoardPlacement& placement = window.BoardPlacement();
+    const QSize area = window.Board().DeviceSize();
+    const int size = placement.cellSize;
+    const int left = placement.origin.x + (cell % level->width - 1) * size;
+    const int top = placement.origin.y + (cell / level->width - 1) * size;
+    return size > 0 && left >= 0 && top >= 0 && left + size <= area.width() &&
+           top + size <= area.height();
+}
+
+bool WholeBoardInView(CTrovaskDlg& window) {
+    const c_SqrTrovaskLevel* level = window.Controller().Play().Level();
+    return CellInView(window, level->width + 1) &&
+           CellInView(window, level->width * (level->height - 1) - 2);
+}
+
+// The bundled collection with the bundled default skin, in a fresh program folder.
+class BundledWindow : public TrovaskWindow {
+protected:
+    void SetUp() override {
+        TrovaskWindow::SetUp();
+        for (const char* file : {"OriginalRemixed.xsb", "skin.png"}) {
+            std::filesystem::copy_file(std::filesystem::path(DREVALON_DATA) / file,
+                                       programFolder / file);
+        }
+    }
+    void GoToLevel(std::string_view title) {
+        const c_TrovaskCollection& collection = *window->Controller().Collection();
+        for (int32_t index = 0; index < collection.SlotCount(); ++index) {
+            const c_SqrTrovaskLevel* level = collection.Level(index);
+            if (level != nullptr && level->title == title) {
+                window->Controller().LoadLevel(index);
+                WaitForRest();
+                return;
+            }
+        }
+        FAIL() << "no level " << title;
+    }
+};
+
+TEST_F(BundledWindow, LargeLevelsFitTheDefaultWindowAndFollowItsSize) {
+    StartWindow("");
+    auto* sizeButton = window->findChild<QToolButton*>("sizeButton");
+    ASSERT_NE(sizeButton, nullptr);
+    EXPECT_TRUE(sizeButton->isChecked()) << "the default skin follows the window";
+    for (const char* title : {"Citadel", "Long Haul", "Harbour"}) {
+        SCOPED_TRACE(title);
+        GoToLevel(title);
+        PaintedBoard(window->Board());
+        EXPECT_TRUE(WholeBoardInView(*window));
+        EXPECT_TRUE(CellInView(*window, window->Controller().Play().Level()->man));
+    }
+    const int fittedSize = window->BoardPlacement().cellSize;
+    window->resize(window->width() * 2 / 3, window->height() * 2 / 3);
+    QTest::qWait(50);
+    PaintedBoard(window->Board());
+    EXPECT_LT(window->BoardPlacement().cellSize, fittedSize) << "a smaller window, smaller cells";
+    EXPECT_TRUE(CellInView(*window, window->Controller().Play().Level()->man));
+
+    GoToLevel("Citadel");
+    QTest::mouseClick(sizeButton, Qt::LeftButton);
+    EXPECT_FALSE(sizeButton->isChecked());
+    EXPECT_EQ(sizeButton->text(), "*") << "the fitted size is kept, which is not the skin's own";
+    QTest::keyClick(&window->Board(), '=');
+    EXPECT_EQ(sizeButton->text(), "=") << "back at the skin's own size";
+    QTest::keyClick(&window->Board(), '+');
+    EXPECT_EQ(sizeButton->text(), "*") << "zoomed";
+    EXPECT_TRUE(CellInView(*window, window->Controller().Play().Level()->man))
+        << "the man stays in view";
+}
+
+TEST_F(BundledWindow, AutoShrinkMakesTheWindowFitASmallBoardAtItsOwnSize) {
+    {
+        c_QtSettingsBackend settings;
+        settings.Open();
+        settings.WriteInt("AutoShrink", 1);
+        settings.WriteInt("resizableF8", 0); // the skin's own size
+    }
+    StartWindow(COLLECTION_FILE);
+    window->resize(700, 560);
+    QTest::qWait(20);
+    Type(Qt::Key_Right, Qt::AltModifier);
+    ASSERT_EQ(Title(), "Short");
+    EXPECT_LT(window->width(), 700);
+    EXPECT_LT(window->height(), 560);
+    PaintedBoard(window->Board());
+    EXPECT_EQ(window->BoardPlacement().cellSize, 32);
+    EXPECT_TRUE(WholeBoardInView(*window));
+}
+
+TEST_F(BundledWindow, CellSizeStatusRowAndStayOnTopAreKeptAcrossARestart) {
+    StartWindow("");
+    const auto sizeButton = [this] { return window->findChild<QToolButton*>("sizeButton"); };
+    const auto stayOnTop = [this] {
+        for (QAction* action : window->findChildren<QAction*>()) {
+            if (action->text() == "Stay on &Top") {
+                return action;
+            }
+        }
+        return static_cast<QAction*>(nullptr);
+    };
+    QTest::mouseClick(sizeButton(), Qt::LeftButton);
+    QTest::keyClick(&window->Board(), '=');
+    QTest::keyClick(&window->Board(), '+');
+    QTest::keyClick(&window->Board(), '+');
+    PaintedBoard(window->Board());
+    const int32_t zoomed = window->BoardPlacement().cellSize;
+    EXPECT_EQ(zoomed, 34) << "the skin's own 32 pixels and two more";
+    Type(Qt::Key_F11, Qt::ControlModifier);
+    EXPECT_FALSE(StatusRowShown());
+    ASSERT_NE(stayOnTop(), nullptr);
+    stayOnTop()->trigger();
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(window->close());
+
+    StartWindow("");
+    PaintedBoard(window->Board());
+    EXPECT_EQ(window->BoardPlacement().cellSize, zoomed);
+    EXPECT_FALSE(sizeButton()->isChecked());
+    EXPECT_EQ(sizeButton()->text(), "*");
+    EXPECT_FALSE(StatusRowShown());
+    EXPECT_TRUE(stayOnTop()->isChecked());
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    QTest::mouseClick(sizeButton(), Qt::LeftButton);
+    Type(Qt::Key_F11, Qt::ControlModifier);
+    stayOnTop()->trigger();
+    EXPECT_TRUE(window->close());
+    StartWindow("");
+    EXPECT_TRUE(sizeButton()->isChecked()) << "fitted again";
+    EXPECT_TRUE(StatusRowShown());
+    EXPECT_FALSE(stayOnTop()->isChecked());
+}
+
+// A level far larger than the screen: the window grows to the screen, the board scrolls, and
+// the man stays in view wherever he walks.
+TEST_F(TrovaskWindow, ABoardLargerThanTheWindowScrollsAndFollowsTheMan) {
+    constexpr int COLUMNS = 120;
+    constexpr int ROWS = 120;
+    std::string text = std::string(COLUMNS, '#') + "\r\n";
+    for (int row = 1; row < ROWS - 1; ++row) {
+        std::string line = "#" + std::string(COLUMNS - 2, ' ') + "#";
+        if (row == ROWS - 2) {
+            line[COLUMNS - 4] = '$';
+            line[COLUMNS - 3] = '.';
+            line[COLUMNS - 2] = '@';
+        }
+        text += line + "\r\n";
+    }
+    text += std::string(COLUMNS, '#') + "\r\nTitle: Plain\r\n";
+    WriteBytes(programFolder / "large.xsb", text);
+    StartWindow("large.xsb");
+    PaintedBoard(window->Board());
+    const QSize screen = window->screen()->availableGeometry().size();
+    EXPECT_GT(window->width(), 620) << "AutoEnlarge grows the window";
+    EXPECT_LE(window->width(), screen.width());
+    EXPECT_LE(window->height(), screen.height());
+    auto* horizontal = window->findChild<QScrollBar*>("horizontalBoardScroll");
+    auto* vertical = window->findChild<QScrollBar*>("verticalBoardScroll");
+    ASSERT_NE(horizontal, nullptr);
+    ASSERT_NE(vertical, nullptr);
+    EXPECT_TRUE(horizontal->isVisible());
+    EXPECT_TRUE(vertical->isVisible());
+    EXPECT_TRUE(CellInView(*window, window->Controller().Play().Level()->man))
+        << "the man in the far corner is shown";
+
+    for (int step = 0; step < 30; ++step) {
+        Type(Qt::Key_Up);
+    }
+    EXPECT_TRUE(CellInView(*window, window->Controller().Play().Level()->man));
+    horizontal->setValue(0);
+    PaintedBoard(window->Board());
+    EXPECT_EQ(window->BoardPlacement().scroll.x, 0) << "the player scrolls the board away";
+    Type(Qt::Key_Up);
+    EXPECT_TRUE(CellInView(*window, window->Controller().Play().Level()->man))
+        << "the next step brings the man back into view";
+}
+
+TEST_F(TrovaskWindow, RowsNeverOverlapHoweverSmallTheWindow) {
+    StartWindow();
+    window->resize(40, 40);
+    QTest::qWait(50);
+    const auto* combo = window->findChild<QComboBox*>("collectionCombo");
+    const QRect board = window->Board().geometry();
+    EXPECT_LE(combo->geometry().bottom(), board.top());
+    const QLabel* moves = nullptr;
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->text().startsWith("Moves")) {
+            moves = label;
+        }
+    }
+    ASSERT_NE(moves, nullptr);
+    EXPECT_GE(moves->mapTo(window.get(), QPoint(0, 0)).y(), board.bottom());
+    EXPECT_GE(board.height(), 32);
+    EXPECT_GE(board.width(), 32);
 }
 
 // Typed characters reach the key map: '=' returns the fitted built-in skin to its own size.

@@ -168,9 +168,15 @@ TEST_F(OptionReader, DependentDefaults) {
 
 TEST_F(OptionReader, WritesGoToThePlayerOnlyWhenChanged) {
     openStore();
-    EXPECT_FALSE(reader.writeOption(ioTimerScale, 80)) << "without a player nothing is stored";
-    EXPECT_FALSE(reader.writeOption(soBgFname, "x.png"));
-    EXPECT_EQ(registry->writes, 0);
+    // Without a player the global store keeps the option, read back from there.
+    EXPECT_TRUE(reader.writeOption(ioTimerScale, 80));
+    EXPECT_TRUE(reader.writeOption(ioTimerScale, 80));
+    EXPECT_TRUE(reader.writeOption(soBgFname, "x.png"));
+    EXPECT_FALSE(reader.writeOption(ioNoAnimMoves, 1)) << "an option without a name";
+    EXPECT_EQ(registry->writes, 2);
+    EXPECT_EQ(reader.readOption(ioTimerScale), 80);
+    EXPECT_EQ(reader.readOption(soBgFname), "x.png");
+    const int globalWrites = registry->writes;
 
     CountingPlayerOptions player;
     player.ints[ioTimerScale] = 80;
@@ -183,7 +189,7 @@ TEST_F(OptionReader, WritesGoToThePlayerOnlyWhenChanged) {
     EXPECT_EQ(player.writes, 2);
     EXPECT_EQ(player.ints.at(ioTimerScale), 30);
     EXPECT_EQ(player.strings.at(soBgFname), "x.png");
-    EXPECT_EQ(registry->writes, 0);
+    EXPECT_EQ(registry->writes, globalWrites) << "a player's options stay in the player";
 }
 
 } // namespace

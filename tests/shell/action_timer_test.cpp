@@ -338,6 +338,17 @@ TEST_F(ActionTimer, FinishAnimationRunsOnlyWithAnimateFinish) {
         controller->Tick();
         EXPECT_EQ(platform.CurrentPeriod(), animate ? 100 : 1000);
         EXPECT_EQ(controller->FinishPhase() != phase, animate == 1);
+
+        // A few rounds, then the solved board rests in its plain picture at the idle period.
+        for (int tick = 0; tick < 40; ++tick) {
+            controller->Tick();
+        }
+        EXPECT_EQ(controller->ActionState(), ACTION_FINISH);
+        EXPECT_EQ(controller->FinishPhase(), 0);
+        EXPECT_EQ(platform.CurrentPeriod(), 1000);
+        const int invalidations = platform.boardInvalidations;
+        controller->Tick();
+        EXPECT_EQ(platform.boardInvalidations, invalidations);
     }
 }
 

@@ -134,20 +134,23 @@ TEST_F(ControllerCommands, MoveTakesOnlyTheFourDirections) {
     }
 }
 
-TEST_F(ControllerCommands, HelpOpensThePageOrReportsItsAbsence) {
+TEST_F(ControllerCommands, HelpOpensTheBundledPageOrSaysThatNoneIsInstalled) {
     const std::string page = ProgramFolder() + "DrevalonDocs/en/Drevalon.html";
+    const size_t before = platform.messages.size();
     Execute(help);
     EXPECT_TRUE(platform.openedAddresses.empty());
-    EXPECT_TRUE(platform.messages.empty() || platform.messages.back().caption != "No help found!");
+    ASSERT_EQ(platform.messages.size(), before + 1) << "F1 without help says so";
+    EXPECT_EQ(platform.messages.back().text, "No help is installed.");
+    EXPECT_EQ(platform.messages.back().caption, "No help found!");
 
     SetInt("ShowHelpErrors", 1);
     Execute(help);
-    ASSERT_FALSE(platform.messages.empty());
+    ASSERT_EQ(platform.messages.size(), before + 2);
     EXPECT_EQ(platform.messages.back().text, page);
     EXPECT_EQ(platform.messages.back().caption, "No help found!");
 
-    std::filesystem::create_directories(folder / "DrevalonDocs/en");
-    WriteProgramFile("DrevalonDocs/en/Drevalon.html", "<html></html>");
+    std::filesystem::copy(std::filesystem::path(DREVALON_DATA) / "DrevalonDocs",
+                          folder / "DrevalonDocs", std::filesystem::copy_options::recursive);
     Execute(help);
     EXPECT_EQ(platform.openedAddresses, std::vector<std::string>{"file://" + page});
 }

@@ -188,6 +188,23 @@ TEST_F(ControllerStartup, PastedTextGuardReachesTheSettingsFileBeforeTheTextIsRe
     EXPECT_EQ(next->Collection(), nullptr) << "the text that may have crashed is skipped once";
 }
 
+TEST_F(ControllerStartup, ACancelledSelectionOfALostCollectionOpensTheBundledOne) {
+    WriteProgramFile("OriginalRemixed.xsb", TEST_COLLECTION);
+    SetString("collectionFname", "missing.xsb");
+    SetInt("levelNo", 4);
+    SetString("AutoSaved", "rr");
+    Start();
+    ASSERT_EQ(platform.fileDialogs.size(), 1u) << "the player is asked first";
+    ASSERT_NE(controller->Collection(), nullptr);
+    EXPECT_EQ(controller->LoadedLevelIndex(), 0) << "the first level, as on a first start";
+    EXPECT_EQ(platform.title, "Corridor - Ann");
+    EXPECT_EQ(StoredString("collectionFname"), "OriginalRemixed.xsb");
+    EXPECT_EQ(platform.combos[E_COMBO::collection].front(), "OriginalRemixed.xsb");
+    EXPECT_EQ(platform.comboSelection[E_COMBO::collection], 0);
+    RunAction();
+    EXPECT_EQ(History(), "") << "moves of the lost collection are not replayed here";
+}
+
 TEST_F(ControllerStartup, WithoutACollectionTheFileSelectionIsOfferedAndTheStaleValuesGo) {
     SetString("AutoSaved", "rr");
     SetString("collectionFname", "missing.xsb");

@@ -21,6 +21,34 @@ TEST(BoardGeometry, RulerLabels) {
     EXPECT_EQ(RulerLabel(RULER_NUMBERS, false, 7), "7");
 }
 
+// A board of 10 x 5 cells of 20 pixels (12 x 7 with the frame) in an area of 150 x 80: it can
+// scroll 50 pixels across and 20 down; a cell is shown with a cell of room on either side.
+TEST(BoardGeometry, ScrollKeepsACellInViewWithRoomAroundIt) {
+    constexpr r_Size AREA = {150, 80};
+    EXPECT_EQ(ScrollLimit(AREA, 12, 7, 20, false), (r_Point{50, 20}));
+    EXPECT_EQ(ScrollLimit(AREA, 12, 7, 20, true), (r_Point{66, 36}));
+    EXPECT_EQ(ScrollLimit({300, 200}, 12, 7, 20, false), (r_Point{0, 0})) << "a board that fits";
+    struct Case {
+        const char* name;
+        r_Point scroll;
+        r_Point cell;
+        r_Point shown;
+    };
+    const Case cases[] = {
+        {"a cell in view keeps the scroll", {10, 10}, {3, 3}, {10, 10}},
+        {"right of the view", {0, 0}, {7, 1}, {10, 0}},
+        {"left of the view", {50, 20}, {2, 3}, {0, 20}},
+        {"below the view", {0, 0}, {1, 4}, {0, 20}},
+        {"the far corner within the limit", {0, 0}, {10, 5}, {50, 20}},
+        {"a scroll beyond the limit comes back", {99, -5}, {5, 2}, {50, 0}},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        EXPECT_EQ(ScrollToShow(item.scroll, AREA, 12, 7, 20, false, item.cell), item.shown);
+    }
+    EXPECT_EQ(ScrollToShow({0, 0}, {300, 200}, 12, 7, 20, false, {10, 5}), (r_Point{0, 0}));
+}
+
 TEST(BoardGeometry, OriginCentresOrScrolls) {
     struct Case {
         const char* name;
