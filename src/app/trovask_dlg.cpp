@@ -1,6 +1,7 @@
 #include "app/trovask_dlg.h"
 
 #include "app/board_widget.h"
+#include "app/dialogs/transformation_dlg.h"
 #include "app/level_field.h"
 #include "app/platform/file_filters.h"
 #include "app/platform/qt_settings_backend.h"
@@ -246,6 +247,7 @@ void CTrovaskDlg::BuildToolRow() {
         ShowNotAvailable(*control);
     }
     levelField_->setObjectName("levelField");
+    transformButton_->setObjectName("transformButton");
     instantMoveButton_->setObjectName("instantMoveButton");
     collectionCombo_->setObjectName("collectionCombo");
     playerCombo_->setObjectName("playerCombo");
@@ -272,6 +274,10 @@ void CTrovaskDlg::BuildToolRow() {
     connect(sizeButton_, &QToolButton::clicked, this,
             [this] { Dispatch(E_COMMAND::autoResize, 0); });
     connect(collectionButton_, &QToolButton::clicked, this, [this] { OpenCollection({}); });
+    connect(transformButton_, &QToolButton::clicked, this, [this] {
+        RunTransformationDialog(*this, *controller_, [this] { Dispatch(E_COMMAND::menu, 0); });
+        ShowControllerStates();
+    });
     connect(collectionCombo_, &QComboBox::activated, this, &CTrovaskDlg::CollectionChosen);
 }
 
