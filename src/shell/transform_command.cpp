@@ -56,7 +56,7 @@ void c_MainController::AcceptTransformationChoice(const r_TransformationChoice& 
     }};
     for (const auto& [option, on] : settings) {
         if (OptionOn(option) != on) {
-            WritePlayerOption(option, on ? 1 : 0);
+            options_.writeOption(option, on ? 1 : 0);
         }
     }
     Transform(choice.orientation);
