@@ -8,6 +8,7 @@
 #include "core/solution_replay.h"
 #include "core/symmetry.h"
 #include "level_test_support.h"
+#include "played_counters.h"
 #include "storage/collection.h"
 #include "storage/collection_reader.h"
 
@@ -150,21 +151,6 @@ std::string RoundTrip(const c_PlayState& play, std::mt19937& random) {
         }
     }
     return walk + ReverseWalk(walk);
-}
-
-// Plays a text with the play state; its counters when it solves the level.
-std::optional<r_PlayCounters> PlayedCounters(c_SqrTrovaskLevel& level, std::string_view moves) {
-    c_PlayState play;
-    play.Reset(level.MakePlayCopy(0));
-    for (const char letter : moves) {
-        if (play.Step(letter, false) != STEP_DONE) {
-            return std::nullopt;
-        }
-    }
-    if (!play.Solved(true)) {
-        return std::nullopt;
-    }
-    return play.Counters();
 }
 
 TEST(SolutionReplay, AgreesWithThePlayStateOnBundledSolutionsWithAndWithoutDetours) {
