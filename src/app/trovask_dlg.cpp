@@ -239,11 +239,9 @@ void CTrovaskDlg::BuildToolRow() {
     playerCombo_->setMinimumContentsLength(3);
     menuButton_ = ToolButton("Menu", this);
     menuButton_->setPopupMode(QToolButton::InstantPopup);
-    transformButton_->setObjectName("transformButton");
     macroButton_->setObjectName("macroButton");
-    // Choosing a player needs the player database; transformations and macros are not built yet.
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{transformButton_, macroButton_, playerCombo_}) {
+    // Choosing a player needs the player database; macros are not built yet.
+    for (QWidget* control : std::initializer_list<QWidget*>{macroButton_, playerCombo_}) {
         ShowNotAvailable(*control);
     }
     levelField_->setObjectName("levelField");
