@@ -101,6 +101,17 @@ TEST(SolutionRecord, AFailedStoreReportsTheErrorAndKeepsTheRecord) {
     EXPECT_EQ(record->packedMoves, before.packedMoves);
 }
 
+// The man's first step out of his dead end is forced and already solves the level: the
+// normalised board has nothing left to play, yet the solution is stored with its measures.
+TEST(SolutionRecord, ALevelSolvedByTheForcedStepsIsStoredWithoutMoves) {
+    auto level = level_test::BuiltLevel({"#####", "#@$.#", "#####"});
+    c_TrovaskSolution record;
+    ASSERT_TRUE(StoreMovesIntoSolution(*level, record, "R", nullptr, true, {}));
+    EXPECT_EQ(record.counters, (r_SolutionCounters{-1, 0, 1, 0, 1, 1, 1}));
+    EXPECT_EQ(record.PackedLength(), 0);
+    EXPECT_FALSE(StoreMovesIntoSolution(*level, record, "l", nullptr, true, {}));
+}
+
 TEST(SolutionCompare, MeasureFirstThenTheOtherMeasuresThenThePackedMoves) {
     const auto fewerPushes = Record(Measures(10, 25, 5, 5, 5), "lR");
     const auto fewerMoves = Record(Measures(20, 20, 5, 5, 5), "lR");
