@@ -93,7 +93,7 @@ private:
     std::string walk_; // walk letters collected since the last push
     int32_t walkFrom_; // where that walk began
     int32_t lastPushBox_ = -1;
-    int32_t lastPushDirection = -1;
+    int32_t lastPushDirection_ = -1;
     r_SolutionCounters counters_;
     bool stopped_ = false;
     size_t stoppedAt_ = 0;
@@ -144,7 +144,7 @@ void c_CountingReplay::Push(int32_t boxCell, int32_t offset, const r_MoveLetter&
     if (boxCell != lastPushBox_) {
         ++counters_.changes;
         ++counters_.inlines;
-    } else if (move.direction != lastPushDirection) {
+    } else if (move.direction != lastPushDirection_) {
         ++counters_.inlines;
     }
     if (!walk_.empty() || counters_.pushes == 0) {
@@ -165,7 +165,7 @@ void c_CountingReplay::Push(int32_t boxCell, int32_t offset, const r_MoveLetter&
 
     *output_ += MoveLetter(set, move.direction, true);
     lastPushBox_ = boxCell + offset;
-    lastPushDirection = move.direction;
+    lastPushDirection_ = move.direction;
     board_.man = boxCell;
     walkFrom_ = boxCell;
 }

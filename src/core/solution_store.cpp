@@ -283,6 +283,7 @@ std::shared_ptr<c_TrovaskSolution> CountedFrom(const r_Board& framed, c_PathSear
         counters.moves - std::min(counters.moves, static_cast<uint32_t>(counters.initialWalk)) +
         static_cast<uint32_t>(walk);
     counted->counters.initialWalk = walk;
+    counted->packedMoves = record.packedMoves;
     return counted;
 }
 
