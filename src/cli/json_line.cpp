@@ -147,6 +147,10 @@ c_JsonLine& c_JsonLine::Boolean(std::string_view name, bool value) {
     return *this;
 }
 
+c_JsonLine& c_JsonLine::Object(std::string_view name, const c_JsonLine& value) {
+    return Json(name, value.Finished());
+}
+
 const std::string& c_JsonLine::Finished() const {
     return text_;
 }

@@ -20,6 +20,8 @@ public:
     c_JsonLine& Json(std::string_view name, std::string_view json);
     c_JsonLine& Number(std::string_view name, int64_t value);
     c_JsonLine& Boolean(std::string_view name, bool value);
+    // A member whose value is another object.
+    c_JsonLine& Object(std::string_view name, const c_JsonLine& value);
 
     // The object with its closing brace, without a line end.
     const std::string& Finished() const;

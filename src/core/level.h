@@ -2,6 +2,7 @@
 
 #include "core/corner_shapes.h"
 #include "core/normalised_form.h"
+#include "core/solution_store.h"
 #include "storage/object.h"
 
 #include <cstdint>
@@ -89,6 +90,8 @@ public:
     std::string author;
     std::string title;
     std::string collection;
+    // The level's solutions, best first by each measure.
+    c_SolutionStore solutionStore;
     int32_t men = 0;
     int32_t width = 0;
     int32_t height = 0;
