@@ -3,8 +3,8 @@
 # Quick when everything is present: apt-get runs only for missing packages.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config ccache libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
-          qt6-base-dev fonts-dejavu-core
+packages=(cmake ninja-build g++ pkg-config ccache libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
+          libpng-dev qt6-base-dev fonts-dejavu-core
           desktop-file-utils appstream shared-mime-info dpkg-dev file)
 
 missing=()

@@ -228,8 +228,7 @@ bool c_DiskFile::Unlock(uint32_t offset, uint32_t length) {
 }
 
 // Open-file-description locks belong to this open file, not to the process, so two opens of one
-// file conflict even within one process. POSIX grants a descriptor opened for reading only a
-// shared lock; it still excludes every writer's lock.
+// file conflict even within one process.
 bool c_DiskFile::ChangeLock(uint32_t offset, uint32_t length, bool lock) {
     // A length of 0 would mean "up to any future end of the file" to fcntl.
     if (!BeginOperation() || length == 0) {
@@ -239,18 +238,42 @@ bool c_DiskFile::ChangeLock(uint32_t offset, uint32_t length, bool lock) {
     range.l_whence = SEEK_SET;
     range.l_start = offset;
     range.l_len = length;
-    if (!lock) {
-        range.l_type = F_UNLCK;
-    } else {
+    range.l_type = F_UNLCK;
+    if (lock) {
         const int access = ::fcntl(handle, F_GETFL);
         range.l_type = (access >= 0 && (access & O_ACCMODE) == O_RDONLY) ? F_RDLCK : F_WRLCK;
+    }
+    // A descriptor opened for reading only can hold just a shared lock, which a second reader
+    // could share. It is exclusive all the same because no reader takes it while another open
+    // file holds a lock in the range, and a reader that finds another one beside it after taking
+    // it gives it back: two readers racing for a byte may both fail, never both succeed. A reader
+    // that holds the byte already never finds another one, as newcomers stay away.
+    const bool shared = range.l_type == F_RDLCK;
+    if (shared && OtherHoldsLock(offset, length)) {
+        RecordSystemError(EAGAIN);
+        return false;
     }
     if (::fcntl(handle, F_OFD_SETLK, &range) != 0) {
         RecordSystemError(errno);
         return false;
     }
+    if (shared && OtherHoldsLock(offset, length)) {
+        range.l_type = F_UNLCK;
+        ::fcntl(handle, F_OFD_SETLK, &range);
+        RecordSystemError(EAGAIN);
+        return false;
+    }
     state = STREAM_OK;
     return true;
+}
+
+bool c_DiskFile::OtherHoldsLock(uint32_t offset, uint32_t length) {
+    struct flock probe {};
+    probe.l_whence = SEEK_SET;
+    probe.l_start = offset;
+    probe.l_len = length;
+    probe.l_type = F_WRLCK;
+    return ::fcntl(handle, F_OFD_GETLK, &probe) != 0 || probe.l_type != F_UNLCK;
 }
 
 void c_DiskFile::DropReadAhead() {

@@ -141,8 +141,9 @@ public:
     uint32_t Size() override;
     uint32_t Seek(int64_t offset, int origin = 0) override;
     uint32_t Tell() override;
-    // Exclusive, non-blocking locks of byte ranges, held per open file: a second Open of the
-    // same file, in this process or another, cannot lock a byte locked through this one.
+    // Exclusive, non-blocking locks of byte ranges, held per open file, also when it was opened
+    // for reading only: a second Open of the same file, in this process or another, cannot lock
+    // a byte locked through this one.
     bool Lock(uint32_t offset, uint32_t length) override;
     bool Unlock(uint32_t offset, uint32_t length) override;
     virtual bool Open(const std::string& path, uint32_t mode);
@@ -155,6 +156,7 @@ private:
     bool BeginOperation();
     void RecordSystemError(int error);
     bool ChangeLock(uint32_t offset, uint32_t length, bool lock);
+    bool OtherHoldsLock(uint32_t offset, uint32_t length);
     bool FillReadAhead(uint32_t wanted);
     void DropReadAhead();
 

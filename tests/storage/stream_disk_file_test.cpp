@@ -294,3 +294,22 @@ TEST(DiskFileTest, OpenClosesTheHandleHeldBefore) {
 }
 
 } // namespace
+
+TEST(DiskFileTest, ReadOnlyLocksExcludeEachOther) {
+    TempFolder folder;
+    const std::string path = folder.WriteFile("shared.bin", "0123");
+    c_DiskFile first;
+    c_DiskFile second;
+    ASSERT_TRUE(first.Open(path, OPEN_READ));
+    ASSERT_TRUE(second.Open(path, OPEN_READ));
+    EXPECT_TRUE(first.Lock(1, 1));
+    EXPECT_TRUE(first.Lock(1, 1)) << "taken again through the same open file";
+    EXPECT_FALSE(second.Lock(1, 1));
+    EXPECT_TRUE(first.Lock(1, 1)) << "the refused reader took nothing from the holder";
+    EXPECT_FALSE(second.Lock(1, 1));
+    EXPECT_FALSE(second.Lock(0, 4)) << "a range that covers the locked byte";
+    EXPECT_TRUE(second.Lock(2, 1));
+    EXPECT_TRUE(first.Unlock(1, 1));
+    EXPECT_TRUE(second.Lock(1, 1)) << "the failed attempts left nothing behind";
+    EXPECT_FALSE(first.Lock(1, 1));
+}
