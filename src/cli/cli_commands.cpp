@@ -2,13 +2,19 @@
 
 #include "cli/json_line.h"
 #include "cli/move_replay.h"
+#include "core/corner_shapes.h"
 #include "core/level_validation.h"
+#include "core/level_writer.h"
+#include "core/normalised_level.h"
+#include "core/path_search.h"
+#include "core/symmetry.h"
 #include "storage/collection.h"
 #include "storage/collection_reader.h"
 #include "storage/stream.h"
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -18,7 +24,10 @@ namespace {
 
 constexpr std::string_view USAGE =
     "usage: drevalon-cli levels FILE...\n"
-    "       drevalon-cli replay FILE [--level N] [--moves TEXT | --moves-file PATH]\n";
+    "       drevalon-cli replay FILE [--level N] [--moves TEXT | --moves-file PATH]\n"
+    "       drevalon-cli path FILE [--level N] [--moves TEXT] [--through-boxes]\n"
+    "                         [--box COL,ROW] --to COL,ROW\n"
+    "       drevalon-cli transform FILE [--level N] --t T\n";
 
 // Move files beyond this size cannot hold a history the game keeps, even with spaces.
 constexpr uint32_t MAX_MOVES_FILE = 512u << 20;
@@ -97,20 +106,22 @@ int ListLevels(std::span<const std::string_view> files, std::ostream& out, std::
             if (!validation.Playable()) {
                 status = std::max(status, CLI_LEVEL_FAILED);
             }
-            out << c_JsonLine()
-                       .Text("file", path)
-                       .Number("index", index + 1)
-                       .Number("first", level.firstLine)
-                       .Number("last", level.lastLine)
-                       .Text("status", StatusName(validation.check))
-                       .Number("cols", InnerSize(level.width))
-                       .Number("rows", InnerSize(level.height))
-                       .Number("boxes", level.boxes)
-                       .Number("targets", level.targets)
-                       .Text("title", level.title)
-                       .Text("author", level.author)
-                       .Finished()
-                << '\n';
+            c_JsonLine json;
+            json.Text("file", path)
+                .Number("index", index + 1)
+                .Number("first", level.firstLine)
+                .Number("last", level.lastLine)
+                .Text("status", StatusName(validation.check))
+                .Number("cols", InnerSize(level.width))
+                .Number("rows", InnerSize(level.height))
+                .Number("boxes", level.boxes)
+                .Number("targets", level.targets)
+                .Text("title", level.title)
+                .Text("author", level.author);
+            if (validation.Playable()) {
+                json.Text("hash", LevelHashCode(level)).Number("checksum", LevelChecksum(level));
+            }
+            out << json.Finished() << '\n';
         }
     }
     return status;
@@ -123,13 +134,18 @@ struct r_ReplayArguments {
     std::optional<std::string_view> movesFile;
 };
 
-std::optional<int32_t> PositiveNumber(std::string_view text) {
+std::optional<int32_t> NumberInRange(std::string_view text, int32_t lowest, int32_t highest) {
     int32_t number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size() || number < 1) {
+    if (error != std::errc() || end != text.data() + text.size() || number < lowest ||
+        number > highest) {
         return std::nullopt;
     }
     return number;
+}
+
+std::optional<int32_t> PositiveNumber(std::string_view text) {
+    return NumberInRange(text, 1, std::numeric_limits<int32_t>::max());
 }
 
 // The parsed arguments, or the problem with them.
@@ -288,6 +304,191 @@ int Replay(std::span<const std::string_view> words, std::ostream& out, std::ostr
     return ReplayStoredSolutions(*collection, arguments.level, arguments.file, out, err);
 }
 
+struct r_PathArguments {
+    std::string_view file;
+    int32_t level = 1;
+    std::string_view moves;
+    bool throughBoxes = false;
+    std::optional<std::string_view> box;
+    std::optional<std::string_view> to;
+};
+
+struct r_ParsedPath {
+    r_PathArguments arguments;
+    std::string problem;
+};
+
+r_ParsedPath ParsePath(std::span<const std::string_view> words) {
+    r_ParsedPath parsed;
+    r_PathArguments& arguments = parsed.arguments;
+    for (size_t index = 0; index < words.size() && parsed.problem.empty(); ++index) {
+        const std::string_view word = words[index];
+        const bool option =
+            word == "--level" || word == "--moves" || word == "--box" || word == "--to";
+        if (option && index + 1 == words.size()) {
+            parsed.problem = std::string(word) + " needs a value";
+        } else if (word == "--level") {
+            const std::optional<int32_t> level = PositiveNumber(words[++index]);
+            arguments.level = level.value_or(0);
+            if (!level) {
+                parsed.problem = "--level needs a level number from 1 on";
+            }
+        } else if (word == "--moves") {
+            arguments.moves = words[++index];
+        } else if (word == "--box") {
+            arguments.box = words[++index];
+        } else if (word == "--to") {
+            arguments.to = words[++index];
+        } else if (word == "--through-boxes") {
+            arguments.throughBoxes = true;
+        } else if (word.starts_with("--") || !arguments.file.empty()) {
+            parsed.problem = "unexpected argument " + std::string(word);
+        } else {
+            arguments.file = word;
+        }
+    }
+    if (parsed.problem.empty() && arguments.file.empty()) {
+        parsed.problem = "path needs a file";
+    } else if (parsed.problem.empty() && !arguments.to) {
+        parsed.problem = "path needs --to COL,ROW";
+    }
+    return parsed;
+}
+
+// The grid cell of "COL,ROW", counted from 1 at the first character of the first board line;
+// none when the text is no such pair or the cell lies outside the board.
+std::optional<int32_t> BoardCell(const c_TrovaskLevel& level, std::string_view text) {
+    const size_t comma = text.find(',');
+    if (comma == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::optional<int32_t> column = PositiveNumber(text.substr(0, comma));
+    const std::optional<int32_t> row = PositiveNumber(text.substr(comma + 1));
+    if (!column || !row || *column > InnerSize(level.width) || *row > InnerSize(level.height)) {
+        return std::nullopt;
+    }
+    return *row * level.width + *column;
+}
+
+std::string CellText(const c_TrovaskLevel& level, int32_t cell) {
+    return std::to_string(cell % level.width) + "," + std::to_string(cell / level.width);
+}
+
+// Asks the game's walk or push search on the position after the given moves.
+int FindPath(std::span<const std::string_view> words, std::ostream& out, std::ostream& err) {
+    const r_ParsedPath parsed = ParsePath(words);
+    if (!parsed.problem.empty()) {
+        return Usage(err, parsed.problem);
+    }
+    const r_PathArguments& arguments = parsed.arguments;
+    const std::unique_ptr<c_TrovaskCollection> collection =
+        ReadCollectionFile(arguments.file, {}, err);
+    if (!collection) {
+        return CLI_USAGE_ERROR;
+    }
+    if (arguments.level > collection->SlotCount()) {
+        err << "drevalon-cli: " << arguments.file << " has no level " << arguments.level << "\n";
+        return CLI_USAGE_ERROR;
+    }
+    c_SqrTrovaskLevel& level = *collection->levels[static_cast<size_t>(arguments.level - 1)];
+    const r_LevelValidation validation = ValidateLevel(level, false);
+    if (!validation.Playable()) {
+        err << "drevalon-cli: "
+            << FormatLevelMessage(validation.text, arguments.level, level.firstLine, level.lastLine)
+            << "\n";
+        return CLI_LEVEL_FAILED;
+    }
+    const std::optional<int32_t> to = BoardCell(level, *arguments.to);
+    const std::optional<int32_t> box =
+        arguments.box ? BoardCell(level, *arguments.box) : std::optional<int32_t>(-1);
+    if (!to || !box) {
+        return Usage(err, "COL,ROW must name a cell of the board");
+    }
+    c_PlayState play;
+    play.Reset(level.MakePlayCopy(SHAPE_VARIANT_NO_SPLIT));
+    const std::string error = PlayMoveText(play, arguments.moves);
+    if (!error.empty()) {
+        out << c_JsonLine().Boolean("found", false).Text("error", error).Finished() << '\n';
+        return CLI_LEVEL_FAILED;
+    }
+    const c_SqrTrovaskLevel& board = *play.Level();
+    c_PathSearch search;
+    std::string moves;
+    c_JsonLine json;
+    int32_t count = 0;
+    if (*box >= 0) {
+        count = search.PushBox(board.cells, board.width, board.man, *box, *to, moves,
+                               arguments.throughBoxes);
+        json.Text("from", CellText(board, board.man))
+            .Text("box", CellText(board, *box))
+            .Text("to", CellText(board, *to))
+            .Boolean("found", count >= 0)
+            .Number("pushes", std::max(count, 0));
+    } else {
+        count = search.WalkTo(board.cells, board.width, board.man, *to, moves,
+                              arguments.throughBoxes ? WALK_THROUGH_BOXES : 0);
+        json.Text("from", CellText(board, board.man))
+            .Text("to", CellText(board, *to))
+            .Boolean("found", count >= 0)
+            .Number("steps", static_cast<int64_t>(moves.size()));
+    }
+    out << json.Text("moves", moves).Finished() << '\n';
+    return count >= 0 ? CLI_ALL_WELL : CLI_LEVEL_FAILED;
+}
+
+// The level of a file written in orientation T as level text.
+int TransformLevel(std::span<const std::string_view> words, std::ostream& out, std::ostream& err) {
+    std::string_view file;
+    std::optional<int32_t> number = 1;
+    std::optional<int32_t> transformation;
+    for (size_t index = 0; index < words.size(); ++index) {
+        const std::string_view word = words[index];
+        if ((word == "--level" || word == "--t") && index + 1 == words.size()) {
+            return Usage(err, std::string(word) + " needs a value");
+        }
+        if (word == "--level") {
+            number = PositiveNumber(words[++index]);
+            if (!number) {
+                return Usage(err, "--level needs a level number from 1 on");
+            }
+        } else if (word == "--t") {
+            transformation = NumberInRange(words[++index], 0, TRANSFORMATION_COUNT - 1);
+            if (!transformation) {
+                return Usage(err, "--t needs a transformation from 0 to 7");
+            }
+        } else if (word.starts_with("--") || !file.empty()) {
+            return Usage(err, "unexpected argument " + std::string(word));
+        } else {
+            file = word;
+        }
+    }
+    if (file.empty()) {
+        return Usage(err, "transform needs a file");
+    }
+    if (!transformation) {
+        return Usage(err, "transform needs --t");
+    }
+    const std::unique_ptr<c_TrovaskCollection> collection = ReadCollectionFile(file, {}, err);
+    if (!collection) {
+        return CLI_USAGE_ERROR;
+    }
+    if (*number > collection->SlotCount()) {
+        err << "drevalon-cli: " << file << " has no level " << *number << "\n";
+        return CLI_USAGE_ERROR;
+    }
+    const c_SqrTrovaskLevel& level = *collection->levels[static_cast<size_t>(*number - 1)];
+    if (level.cells.empty()) {
+        err << "drevalon-cli: " << file << ": level " << *number << " has no board\n";
+        return CLI_LEVEL_FAILED;
+    }
+    const r_Board turned = TransformBoard(level.cells, level.width, level.height,
+                                          static_cast<uint8_t>(*transformation));
+    c_StringFile text;
+    level.WriteText(text, turned.cells, turned.width, turned.height, WRITE_KEYWORDS);
+    out << text.text;
+    return CLI_ALL_WELL;
+}
+
 } // namespace
 
 int RunCli(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
@@ -301,6 +502,12 @@ int RunCli(std::span<const std::string_view> arguments, std::ostream& out, std::
     }
     if (verb == "replay") {
         return Replay(rest, out, err);
+    }
+    if (verb == "path") {
+        return FindPath(rest, out, err);
+    }
+    if (verb == "transform") {
+        return TransformLevel(rest, out, err);
     }
     if (verb == "help" || verb == "--help") {
         out << USAGE;

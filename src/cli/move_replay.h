@@ -17,3 +17,7 @@ struct r_ReplayResult {
 // expanded, letters of every set are accepted in either case and a step into a box pushes it.
 // The replay ends at the push that solves the level; later letters are not played.
 r_ReplayResult ReplayMoves(c_SqrTrovaskLevel& level, std::string_view moveText);
+
+// Plays a move text on a play state as ReplayMoves does; returns the error, empty when every
+// letter up to the solving push was played.
+std::string PlayMoveText(c_PlayState& play, std::string_view moveText);

@@ -1,6 +1,7 @@
 #include "core/level.h"
 
 #include "core/cell.h"
+#include "core/path_search.h"
 
 #include <algorithm>
 #include <array>
@@ -339,22 +340,5 @@ bool c_SqrTrovaskLevel::BuildBoardFromRows(const std::vector<std::string>& rows)
 
 void c_SqrTrovaskLevel::FloodFill(std::span<uint8_t> fillCells, int32_t stride, int32_t start,
                                   bool keepContents) const {
-    if (start < 0 || static_cast<size_t>(start) >= fillCells.size() || stride <= 0) {
-        return;
-    }
-    uint8_t& startCell = fillCells[static_cast<size_t>(start)];
-    const uint8_t startBlocking = keepContents ? CELL_WALL : CELL_WALK_BLOCKING;
-    if ((startCell & startBlocking) != 0) {
-        return;
-    }
-    std::vector<int64_t> pending{start};
-    if (keepContents) {
-        auto addMark = [](uint8_t& cell) { cell |= CELL_FILL_MARK; };
-        addMark(startCell);
-        SpreadFill(fillCells, stride, CELL_FILL_BLOCKING, pending, addMark);
-    } else {
-        auto scratchMark = [](uint8_t& cell) { cell = CELL_FILL_MARK; };
-        scratchMark(startCell);
-        SpreadFill(fillCells, stride, CELL_WALK_BLOCKING, pending, scratchMark);
-    }
+    ::FloodFill(fillCells, stride, start, keepContents);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/corner_shapes.h"
+#include "core/normalised_form.h"
+#include "core/solution_store.h"
 #include "storage/object.h"
 
 #include <cstdint>
@@ -70,6 +72,10 @@ public:
     void WriteText(c_Stream& out, std::span<const uint8_t> boardCells, int32_t boardWidth,
                    int32_t boardHeight, uint32_t options, int32_t levelNumber = 0,
                    char floorChar = 0) const;
+    // Writes the normalised board (normalised_level.h), computed when needed, with this level's
+    // texts; "*** Not normalized level" when the level has none.
+    void WriteNormalisedText(c_Stream& out, uint32_t options, int32_t levelNumber = 0,
+                             char floorChar = 0);
 
     // Marks the cells reachable from start. keepContents: adds the fill mark to every cell
     // reached through cells without wall or fill mark. Otherwise: writes 1 into every cell
@@ -84,11 +90,15 @@ public:
     std::string author;
     std::string title;
     std::string collection;
+    // The level's solutions, best first by each measure.
+    c_SolutionStore solutionStore;
     int32_t men = 0;
     int32_t width = 0;
     int32_t height = 0;
     std::vector<uint8_t> cells;
     int32_t man = 0;
+    // Computed on demand by normalised_level.h.
+    r_NormalisedForm normalised;
     int32_t remaining = 0;
     int32_t boxes = 0;
     int32_t targets = 0;

@@ -2,9 +2,12 @@
 
 #include "core/cell.h"
 #include "core/level.h"
+#include "core/normalised_level.h"
+#include "core/packed_board.h"
 #include "storage/stream.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -255,5 +258,18 @@ void c_TrovaskLevel::WriteText(c_Stream& out, std::span<const uint8_t> boardCell
                                int32_t boardWidth, int32_t boardHeight, uint32_t options,
                                int32_t levelNumber, char floorChar) const {
     WriteLevelText(out, *this, boardCells, boardWidth, boardHeight, options, levelNumber,
+                   floorChar);
+}
+
+void c_TrovaskLevel::WriteNormalisedText(c_Stream& out, uint32_t options, int32_t levelNumber,
+                                         char floorChar) {
+    const std::optional<r_Board> board = UnpackBoard(NormalisedForm(*this).packedBoard);
+    if (!board) {
+        WriteLine(out, "*** Not normalized level");
+        return;
+    }
+    // The canonical board has no frame; the writer leaves the frame out unless asked for it.
+    const r_Board framed = FramedBoard(*board, WALL_FRAME);
+    WriteLevelText(out, *this, framed.cells, framed.width, framed.height, options, levelNumber,
                    floorChar);
 }

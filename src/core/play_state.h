@@ -104,6 +104,11 @@ public:
     std::string& RedoStack() { return redo_; }
     const std::string& RedoStack() const { return redo_; }
 
+    // Turns or mirrors the board by one step of TRANSFORMATION_STEPS (symmetry.h), with the man,
+    // the corner shapes (made again with the given style), the last push, the push stack, the
+    // history and the redo stack; the play goes on as before. Nothing for another character.
+    void TransformDisplay(char step, uint8_t cornerStyle);
+
     // Null until the first Reset.
     c_SqrTrovaskLevel* Level() { return level_.get(); }
     const c_SqrTrovaskLevel* Level() const { return level_.get(); }

@@ -91,6 +91,9 @@ void c_MainController::Tick() {
     case ACTION_FINISH:
         FinishTick();
         break;
+    case ACTION_WALK_PATH:
+    case ACTION_PUSH_PATH:
+    case ACTION_PLAN:
     case ACTION_KEYS:
     case ACTION_UNDO:
     case ACTION_UNDO_SINGLE:
@@ -104,7 +107,7 @@ void c_MainController::Tick() {
         PlaySteps(InstantMode());
         break;
     default:
-        // Mouse paths, dragging and planned moves are driven by their own handlers.
+        // Dragging is driven by the mouse handlers.
         break;
     }
 }
@@ -117,6 +120,8 @@ void c_MainController::IdleTick() {
     }
     if (collection_ && play_.Solved(tickOptions_.atLeastOnePush)) {
         SolvedHandling();
+    } else if (flags_.autofill && !StartAutofillPlan()) {
+        flags_.autofill = false;
     }
 }
 
@@ -178,7 +183,11 @@ void c_MainController::PlaySteps(bool instant) {
 c_MainController::E_STEP_OUTCOME c_MainController::PlayOneStep(r_StepRun& run) {
     switch (actionState_) {
     case ACTION_KEYS:
-        return PlayKeyQueueStep();
+        return PlayQueuedStep(keyQueue_, false);
+    case ACTION_WALK_PATH:
+    case ACTION_PUSH_PATH:
+    case ACTION_PLAN:
+        return PlayQueuedStep(mousePath_, true);
     case ACTION_UNDO:
     case ACTION_UNDO_SINGLE:
     case ACTION_UNDO_MACRO:
@@ -195,33 +204,37 @@ c_MainController::E_STEP_OUTCOME c_MainController::PlayOneStep(r_StepRun& run) {
     }
 }
 
-// A key step that goes the way of the next move waiting for redo plays that move, so the rest
-// of the redo part stays; any other step makes the redo part void.
-c_MainController::E_STEP_OUTCOME c_MainController::PlayKeyQueueStep() {
-    if (keyQueue_.empty()) {
+// Plays the first letter of a key queue or a mouse path. A step that goes the way of the next
+// move waiting for redo plays that move, so the rest of the redo part stays; any other step makes
+// the redo part void. The searches write walks and pushes exactly, so their paths are played with
+// exact case: a step that would do something else ends the path.
+c_MainController::E_STEP_OUTCOME c_MainController::PlayQueuedStep(std::string& queue,
+                                                                  bool exactCase) {
+    if (queue.empty()) {
         EndAction();
         return E_STEP_OUTCOME::ended;
     }
-    const char letter = keyQueue_.front();
-    keyQueue_.erase(0, 1);
+    const char letter = queue.front();
+    queue.erase(0, 1);
 
     std::string& redo = play_.RedoStack();
     const size_t next = redo.find_last_not_of(SEPARATORS);
     const auto wanted = DecodeMoveLetter(letter);
     const auto waiting = next == std::string::npos ? std::nullopt : DecodeMoveLetter(redo[next]);
     E_STEP_RESULT result;
-    if (wanted && waiting && wanted->direction == waiting->direction) {
-        result = play_.Redo(false);
+    if (wanted && waiting && wanted->direction == waiting->direction &&
+        (!exactCase || wanted->push == waiting->push)) {
+        result = play_.Redo(exactCase);
     } else {
         redo.clear();
-        result = play_.Step(letter, false);
+        result = play_.Step(letter, exactCase);
     }
     if (result != STEP_DONE) {
-        keyQueue_.clear();
+        queue.clear();
         EndAction();
         return E_STEP_OUTCOME::ended;
     }
-    if (keyQueue_.empty()) {
+    if (queue.empty()) {
         EndAction();
         return E_STEP_OUTCOME::ended;
     }
@@ -316,6 +329,10 @@ void c_MainController::SetActionState(int32_t state, bool keepRedo) {
         if (!history.empty() && !IsSeparator(history.back())) {
             play_.AppendSeparator('\t');
         }
+    }
+    if (state != ACTION_WALK_PATH && state != ACTION_PUSH_PATH) {
+        // The path shown for the mouse belongs to the position it was found on.
+        ClearMouseMarks();
     }
     actionState_ = state;
     if (state == ACTION_FINISH && previous != ACTION_FINISH) {

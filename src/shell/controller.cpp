@@ -35,8 +35,35 @@ c_MainController::c_MainController(c_Platform& platform) : platform_(platform) {
 
 c_MainController::~c_MainController() = default;
 
+namespace {
+
+// Commands that take the play out of autofill's hands.
+bool EndsAutofill(E_COMMAND command, int16_t parameter) {
+    using enum E_COMMAND;
+    switch (command) {
+    case loadLevel:
+        return parameter != 0;
+    case paste:
+    case record:
+    case undo:
+    case redo:
+    case move:
+    case playMacro:
+    case jumpEnd:
+    case replaySolution:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void c_MainController::Execute(E_COMMAND command, int16_t parameter) {
     using enum E_COMMAND;
+    if (EndsAutofill(command, parameter)) {
+        flags_.autofill = false;
+    }
     switch (command) {
     case setBookmark:
         SetBookmark(parameter);
@@ -120,6 +147,9 @@ void c_MainController::Execute(E_COMMAND command, int16_t parameter) {
         break;
     case statusbar:
         ShowStatusRow(parameter);
+        break;
+    case autofill:
+        SwitchAutofill(parameter);
         break;
     default:
         // Commands whose handlers the controller does not have do nothing.

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/path_search.h"
 #include "core/play_state.h"
 #include "input/commands.h"
+#include "input/mouse_actions.h"
 #include "input/option_reader.h"
 #include "input/settings_store.h"
 #include "shell/collection_adapters.h"
@@ -86,7 +88,11 @@ struct r_DisplayFlags {
     bool movableOverlay = false;     // boxes that cannot be pushed are marked
     bool untouchedMarking = false;   // boxes never pushed are marked, permanently
     bool untouchedTemporary = false; // the same until the next level load
+    bool autofill = false;           // idle ticks push the nearest boxes onto free targets
 };
+
+// What the window does after a button went down on the board.
+enum class E_BOARD_CLICK : uint8_t { done, openMenu };
 
 // The options that ticks consult, read once instead of on every tick.
 struct r_TickOptions {
@@ -160,6 +166,27 @@ public:
     bool SwitchInstantMove(int16_t parameter);
     // The menu's "Stay on Top": the same parameter rule; the window is made top-most or not.
     void SwitchStayOnTop(int16_t parameter);
+
+    // The mouse on the board (mouse_play.cpp). cell is the grid cell under the mouse, -1 off the
+    // board.
+    E_BOARD_CLICK BoardMouseDown(E_MOUSE_BUTTON button, int32_t cell,
+                                 c_Platform::r_Modifiers modifiers);
+    void BoardMouseUp(E_MOUSE_BUTTON button, int32_t cell, c_Platform::r_Modifiers modifiers);
+    // A wheel turn over the board; notches > 0 turn away from the user. Undo and redo are done
+    // here; zooming and scrolling are the window's, as the returned use says.
+    E_WHEEL_USE BoardWheel(int32_t notches, c_Platform::r_Modifiers modifiers);
+    // The box the mouse selected; -1 for none.
+    int32_t SelectedBox() const { return selectedBox_; }
+    // One value per cell for the path and push hints, empty when none are shown: negative for
+    // the selected box, a box shown as not pushable or the cell whose pushable boxes are shown;
+    // positive where the selected box can go, for the boxes that can reach the marked cell, and
+    // for the man's walking area.
+    std::vector<int32_t> BoardHints();
+    // With the movable-box overlay on: the cells with every box that cannot be pushed at once
+    // marked (MovableBoxes of the path search); empty otherwise.
+    std::vector<uint8_t> MovableBoxMarks();
+    // The moves of the mouse path still to be played.
+    const std::string& MousePath() const { return mousePath_; }
 
     void SetPlayToTarget(const r_PlayToTarget& target) { playTo_ = target; }
     void ClearPlayToTarget() { playTo_.reset(); }
@@ -269,13 +296,28 @@ private:
     void DumpToFile();
     std::string DumpSnapshot() const;
 
+    // Mouse (mouse_play.cpp) and autofill (autofill.cpp).
+    bool InsideBoard(int32_t cell) const;
+    bool StopActionForClick();
+    void ShowPushableBoxes(int32_t cell);
+    void SelectBox(int32_t box);
+    bool PushableAlongALine(int32_t box);
+    void PushSelectedBox(int32_t cell);
+    void WalkTo(int32_t cell);
+    void PlayMousePath(const std::string& moves, int32_t state);
+    void ClearMouseMarks();
+    void LoadNextLevelAfterSolve();
+    void SwitchAutofill(int16_t parameter);
+    bool StartAutofillPlan();
+    bool SearchProgress(int32_t done, int32_t total);
+
     // Timer.
     enum class E_STEP_OUTCOME { next, pause, ended };
     void IdleTick();
     void FinishTick();
     void PlaySteps(bool instant);
     E_STEP_OUTCOME PlayOneStep(r_StepRun& run);
-    E_STEP_OUTCOME PlayKeyQueueStep();
+    E_STEP_OUTCOME PlayQueuedStep(std::string& queue, bool exactCase);
     E_STEP_OUTCOME UndoOneStep();
     E_STEP_OUTCOME RedoOneStep(r_StepRun& run);
     bool ReachedPlayToTarget();
@@ -318,6 +360,15 @@ private:
     int32_t finishPhase_ = 0;
     int32_t finishTicks_ = 0; // ticks of the finish animation so far
     std::optional<r_PlayToTarget> playTo_;
+
+    c_PathSearch search_;
+    std::string mousePath_;              // moves of a mouse path or an autofill plan still to play
+    int32_t selectedBox_ = -1;           // the box the mouse selected
+    int32_t pushableCell_ = -1;          // the cell whose pushable boxes are shown
+    std::vector<int32_t> pushableBoxes_; // pushes per box cell to pushableCell_
+    int32_t notPushableBox_ = -1;        // a clicked box that cannot be pushed anywhere
+    bool boxHintsOnce_ = false; // a click on a wall shows the movable boxes until the next click
+    bool clickArmed_ = false;   // the button went down on the board for an action of its own
 
     std::optional<std::array<uint32_t, COUNTER_COUNT>> shownCounters_;
     std::array<std::string, COUNTER_COUNT> counterLabels_;

@@ -62,6 +62,7 @@ public:
     struct r_Modifiers {
         bool ctrl = false;
         bool shift = false;
+        bool alt = false;
     };
 
     struct r_LocalTime {
@@ -116,6 +117,11 @@ public:
     // The work area of the monitor nearest to the rectangle; nothing without monitor information.
     virtual std::optional<r_Rect> WorkArea(const r_Rect& near) = 0;
     virtual void SetTopMost(bool topMost) = 0;
+
+    // Shows the progress window of a long search, with a "Cancel" button: the text and the part
+    // done in percent; 100 closes the window. False once the user has cancelled. A platform
+    // without a progress window lets the search run to its end.
+    virtual bool ShowProgress(std::string_view text, int32_t percent);
 
     virtual r_Modifiers ModifierKeys() = 0;
     // A steady millisecond count; only differences between two readings mean anything.

@@ -71,7 +71,9 @@ TEST(CliLevels, ListsEverySlotWithItsStatus) {
     EXPECT_EQ(run.out,
               file +
                   ",\"index\":1,\"first\":2,\"last\":4,\"status\":\"ok\",\"cols\":5,\"rows\":3,"
-                  "\"boxes\":1,\"targets\":1,\"title\":\"Good\",\"author\":\"\"}\n" +
+                  "\"boxes\":1,\"targets\":1,\"title\":\"Good\",\"author\":\"\","
+                  // The forced push solves it: the canonical board is the man alone.
+                  "\"hash\":\"fsi6r5t\",\"checksum\":524526}\n" +
                   file +
                   ",\"index\":2,\"first\":7,\"last\":9,\"status\":\"noman\",\"cols\":5,\"rows\":3,"
                   "\"boxes\":1,\"targets\":1,\"title\":\"\",\"author\":\"Nobody\"}\n" +
@@ -125,6 +127,28 @@ TEST(CliLevels, ExitStatusFollowsTheWorstFile) {
     EXPECT_NE(
         RunTool({"levels", Fixture("cafe_cp1252.xsb")}).out.find("\"title\":\"Cr\xC3\xA8me\""),
         std::string::npos);
+}
+
+// Every orientation written by transform reads back as a level with the hash code of the
+// original, and the orientation 6 is the level turned right.
+TEST(CliTransform, WritesTheLevelInEveryOrientation) {
+    TempFolder folder;
+    const std::string path = folder.WriteFile(
+        "turn.xsb", "####\n# .####\n#@$   #\n#######\nTitle: Turn\n\n#####\n#@$.#\n#####\n");
+    const std::string hash = "\"hash\":\"fsit88x\"";
+    ASSERT_NE(RunTool({"levels", path}).out.find(hash), std::string::npos);
+    for (int t = 0; t < 8; ++t) {
+        SCOPED_TRACE(t);
+        const r_Run run = RunTool({"transform", path, "--t", std::to_string(t)});
+        EXPECT_EQ(run.status, CLI_ALL_WELL);
+        EXPECT_EQ(run.err, "");
+        const std::string turned = folder.WriteFile("turned.xsb", run.out);
+        EXPECT_NE(RunTool({"levels", turned}).out.find(hash), std::string::npos) << run.out;
+    }
+    EXPECT_EQ(RunTool({"transform", path, "--t", "6"}).out,
+              "####\r\n#@ #\r\n#$.#\r\n# ##\r\n# # \r\n# # \r\n### \r\nTitle: Turn\r\n");
+    EXPECT_EQ(RunTool({"transform", path, "--level", "2", "--t", "1"}).out,
+              "#####\r\n#@$.#\r\n#####\r\n");
 }
 
 TEST(CliReplay, ReplaysEveryStoredSolutionWithItsLine) {
@@ -261,6 +285,13 @@ TEST(CliUsage, RefusesBadArgumentsWithStatusTwo) {
         {{"replay", file + "-missing"}, "drevalon-cli: Can not open file <" + file + "-missing>"},
         {{"replay", file, "--moves-file", file + "-missing"},
          "drevalon-cli: Can not open file <" + file + "-missing>"},
+        {{"transform", file}, "drevalon-cli: transform needs --t"},
+        {{"transform", "--t", "1"}, "drevalon-cli: transform needs a file"},
+        {{"transform", file, "--t", "8"}, "drevalon-cli: --t needs a transformation from 0 to 7"},
+        {{"transform", file, "--t", "-1"}, "drevalon-cli: --t needs a transformation from 0 to 7"},
+        {{"transform", file, "--t"}, "drevalon-cli: --t needs a value"},
+        {{"transform", file, "--level", "9", "--t", "0"},
+         "drevalon-cli: " + file + " has no level 9"},
     };
     for (const r_Case& testCase : cases) {
         SCOPED_TRACE(testCase.firstErrLine);
@@ -272,6 +303,85 @@ TEST(CliUsage, RefusesBadArgumentsWithStatusTwo) {
     const r_Run help = RunTool({"help"});
     EXPECT_EQ(help.status, CLI_ALL_WELL);
     EXPECT_TRUE(help.out.starts_with("usage: drevalon-cli levels FILE..."));
+}
+
+TEST(CliPath, AnswersWithTheGamesOwnWalkAndPushSearch) {
+    TempFolder folder;
+    const std::string file = folder.WriteFile("room.xsb", "Title: One\n"
+                                                          "#####\n"
+                                                          "#@  #\n"
+                                                          "#   #\n"
+                                                          "# $ #\n"
+                                                          "#  .#\n"
+                                                          "#####\n"
+                                                          "\n"
+                                                          "Title: Two\n"
+                                                          "  #####\n"
+                                                          "  #@$.#\n"
+                                                          "  #####\n");
+    struct Case {
+        std::vector<std::string> words;
+        int status;
+        const char* out;
+    };
+    const Case cases[] = {
+        {{"--to", "4,3"},
+         CLI_ALL_WELL,
+         R"({"from":"2,2","to":"4,3","found":true,"steps":3,"moves":"drr"})"},
+        {{"--moves", "rr", "--to", "2,2"},
+         CLI_ALL_WELL,
+         R"({"from":"4,2","to":"2,2","found":true,"steps":2,"moves":"ll"})"},
+        {{"--to", "3,4"},
+         CLI_LEVEL_FAILED,
+         R"({"from":"2,2","to":"3,4","found":false,"steps":0,"moves":""})"},
+        {{"--box", "3,4", "--to", "4,5"},
+         CLI_ALL_WELL,
+         R"({"from":"2,2","box":"3,4","to":"4,5","found":true,"pushes":2,"moves":"ddRurD"})"},
+        {{"--box", "3,4", "--to", "2,4"},
+         CLI_ALL_WELL,
+         R"({"from":"2,2","box":"3,4","to":"2,4","found":true,"pushes":1,"moves":"rrddL"})"},
+        // The common indent of the board lines is not counted.
+        {{"--level", "2", "--box", "3,2", "--to", "4,2"},
+         CLI_ALL_WELL,
+         R"({"from":"2,2","box":"3,2","to":"4,2","found":true,"pushes":1,"moves":"R"})"},
+        {{"--level", "2", "--box", "3,2", "--to", "2,2"},
+         CLI_LEVEL_FAILED,
+         R"({"from":"2,2","box":"3,2","to":"2,2","found":false,"pushes":0,"moves":""})"},
+        {{"--moves", "ldd", "--to", "2,2"},
+         CLI_LEVEL_FAILED,
+         R"({"found":false,"error":"illegal step 1 'l'"})"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words{"path", file};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        SCOPED_TRACE(::testing::PrintToString(words));
+        const r_Run run = RunTool(words);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.out, std::string(c.out) + "\n");
+    }
+}
+
+TEST(CliPath, RefusesCellsOffTheBoardAndMissingArguments) {
+    TempFolder folder;
+    const std::string file = folder.WriteFile("room.xsb", "#####\n#@  #\n#####\n");
+    const std::vector<std::string> bad[] = {
+        {"path", file},
+        {"path", "--to", "2,2"},
+        {"path", file, "--to", "6,2"},
+        {"path", file, "--to", "0,2"},
+        {"path", file, "--to", "2"},
+        {"path", file, "--to", "2,x"},
+        {"path", file, "--box", "9,9", "--to", "2,2"},
+        {"path", file, "--level", "2", "--to", "2,2"},
+        {"path", file, "--to"},
+    };
+    for (const std::vector<std::string>& words : bad) {
+        SCOPED_TRACE(::testing::PrintToString(words));
+        const r_Run run = RunTool(words);
+        EXPECT_EQ(run.status, CLI_USAGE_ERROR);
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_FALSE(run.err.empty());
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // is read, passes validation, has a title, and its solution kept beside the tests (written by
 // tools/trovask_solver.py) solves it when played step by step through the play state.
 
+#include "bundled_solutions.h"
 #include "core/level_validation.h"
 #include "core/play_state.h"
 #include "storage/collection.h"
@@ -18,33 +19,9 @@
 
 namespace {
 
-const std::string COLLECTION_PATH = std::string(DREVALON_DATA) + "/OriginalRemixed.xsb";
-const std::string SOLUTIONS_PATH =
-    std::string(DREVALON_FIXTURES) + "/original_remixed_solutions.txt";
-
-// The solution lines "<1-based level index> <moves>". A malformed line, or a second line for
-// the same level, is stored under index 0 so that the test reports it.
-std::map<int32_t, std::string> ReadSolutions() {
-    std::map<int32_t, std::string> solutions;
-    std::ifstream in(SOLUTIONS_PATH);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty()) {
-            continue;
-        }
-        const size_t space = line.find(' ');
-        int32_t index = 0;
-        if (space != std::string::npos) {
-            const char* end = line.data() + space;
-            const auto parsed = std::from_chars(line.data(), end, index);
-            if (parsed.ec != std::errc() || parsed.ptr != end || solutions.count(index) != 0) {
-                index = 0;
-            }
-        }
-        solutions[index] = space == std::string::npos ? "" : line.substr(space + 1);
-    }
-    return solutions;
-}
+using bundled_solutions::COLLECTION_PATH;
+using bundled_solutions::ReadSolutions;
+using bundled_solutions::SOLUTIONS_PATH;
 
 struct BundledCollection : testing::Test {
     void SetUp() override {

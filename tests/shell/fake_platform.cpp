@@ -98,3 +98,8 @@ std::optional<int32_t> c_FakePlatform::CurrentPeriod() const {
     }
     return timerPeriods.back();
 }
+
+bool c_FakePlatform::ShowProgress(std::string_view, int32_t percent) {
+    progress.push_back(percent);
+    return !cancelProgressAt || percent < *cancelProgressAt;
+}

@@ -55,6 +55,9 @@ public:
     std::optional<r_Rect> WorkArea(const r_Rect&) override { return workArea; }
     void SetTopMost(bool value) override { topMost = value; }
 
+    // Records the percentages; answers Cancel once cancelProgressAt is reached.
+    bool ShowProgress(std::string_view text, int32_t percent) override;
+
     r_Modifiers ModifierKeys() override { return modifiers; }
     uint64_t Milliseconds() override;
     r_LocalTime LocalTime() override { return localTime; }
@@ -83,6 +86,8 @@ public:
     std::shared_ptr<MemorySettingsBackend::Registry> registry =
         std::make_shared<MemorySettingsBackend::Registry>();
     std::vector<std::string> openedAddresses;
+    std::vector<int32_t> progress;
+    std::optional<int32_t> cancelProgressAt;
 
     r_Placement placement;
     std::optional<r_Rect> workArea;

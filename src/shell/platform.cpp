@@ -1,0 +1,5 @@
+#include "shell/platform.h"
+
+bool c_Platform::ShowProgress(std::string_view, int32_t) {
+    return true;
+}
