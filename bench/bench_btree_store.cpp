@@ -1,7 +1,8 @@
-// The B-tree store against SQLite on the same workload and with the same durability: every
-// operation is its own transaction, safe against the program being killed, with no flush to the
-// disk per operation (SQLite in WAL mode with synchronous=NORMAL). The workload: 100,000 inserts
-// of 200-byte records under 32-bit keys with duplicates, 100,000 lookups, 50,000 removals.
+// The B-tree store against SQLite on the same workload: every operation is its own transaction,
+// safe against the program being killed, with no flush to the disk per operation. SQLite runs in
+// WAL mode with synchronous=NORMAL (which still flushes at each checkpoint) and with
+// synchronous=OFF (which never flushes, like the store). The workload: 100,000 inserts of
+// 200-byte records under 32-bit keys with duplicates, 100,000 lookups, 50,000 removals.
 #include "storage/int_options_btree.h"
 #include "storage/str_options_btree.h"
 #include "storage/trov_btree.h"
@@ -64,12 +65,17 @@ private:
     c_TrovBTree tree_{file_, &freeSpace_, 80, 32};
 };
 
-class SqliteSide {
+enum class E_SYNC { Normal, Off };
+
+template <E_SYNC sync> class SqliteSide {
 public:
     SqliteSide() {
         sqlite3_open(folder_.File("bench.sqlite").c_str(), &db_);
+        sqlite3_exec(
+            db_, sync == E_SYNC::Normal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=OFF",
+            nullptr, nullptr, nullptr);
         sqlite3_exec(db_,
-                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                     "PRAGMA journal_mode=WAL;"
                      "CREATE TABLE records(k INTEGER NOT NULL, v BLOB NOT NULL);"
                      "CREATE INDEX records_k ON records(k);",
                      nullptr, nullptr, nullptr);
@@ -166,28 +172,43 @@ template <typename Side> void BM_Remove(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kRemovals);
 }
 
+using SqliteNormal = SqliteSide<E_SYNC::Normal>;
+using SqliteOff = SqliteSide<E_SYNC::Off>;
+
 BENCHMARK(BM_Insert<StoreSide>)
     ->Name("Insert100k/store")
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Insert<SqliteSide>)
-    ->Name("Insert100k/sqlite")
+BENCHMARK(BM_Insert<SqliteNormal>)
+    ->Name("Insert100k/sqlite_normal")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Insert<SqliteOff>)
+    ->Name("Insert100k/sqlite_off")
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lookup<StoreSide>)
     ->Name("Lookup100k/store")
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Lookup<SqliteSide>)
-    ->Name("Lookup100k/sqlite")
+BENCHMARK(BM_Lookup<SqliteNormal>)
+    ->Name("Lookup100k/sqlite_normal")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lookup<SqliteOff>)
+    ->Name("Lookup100k/sqlite_off")
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Remove<StoreSide>)
     ->Name("Remove50k/store")
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Remove<SqliteSide>)
-    ->Name("Remove50k/sqlite")
+BENCHMARK(BM_Remove<SqliteNormal>)
+    ->Name("Remove50k/sqlite_normal")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Remove<SqliteOff>)
+    ->Name("Remove50k/sqlite_off")
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -85,8 +85,12 @@ bool c_BlockFile::WriteAt(uint32_t offset, std::span<const uint8_t> bytes) {
         return false;
     }
     const bool written = ::WriteAt(file_, offset, bytes);
-    if (!written && updateDepth_ > 0) {
-        FailUpdate();
+    if (updateDepth_ > 0) {
+        if (!written) {
+            FailUpdate();
+        }
+        sizeInUpdate_ = static_cast<uint32_t>(
+            std::max<uint64_t>(sizeInUpdate_, uint64_t{offset} + bytes.size()));
     }
     return written;
 }
@@ -128,7 +132,8 @@ bool c_BlockFile::BeginUpdate() {
         UnlockByte(kUpdateLockByte);
         return false;
     }
-    journal_.Begin(file_.Size());
+    sizeInUpdate_ = file_.Size();
+    journal_.Begin(sizeInUpdate_);
     saved_.clear();
     updateFailed_ = false;
     updateDepth_ = 1;

@@ -39,7 +39,9 @@ public:
     bool IsOpen() const { return file_.IsOpen(); }
     c_DiskFile& File() { return file_; }
 
-    uint32_t Size() { return file_.Size(); }
+    // The file size; during an update the size this open file has made it, without asking the
+    // system, as nobody else writes meanwhile.
+    uint32_t Size() { return updateDepth_ > 0 ? sizeInUpdate_ : file_.Size(); }
     bool ReadAt(uint32_t offset, std::span<uint8_t> bytes);
     bool WriteAt(uint32_t offset, std::span<const uint8_t> bytes);
 
@@ -75,6 +77,7 @@ private:
     std::string path_;
     int updateDepth_ = 0;
     bool updateFailed_ = false;
+    uint32_t sizeInUpdate_ = 0;
     // Ranges saved to the journal in the current update: saving them again is not needed.
     std::vector<std::pair<uint32_t, uint32_t>> saved_;
 };

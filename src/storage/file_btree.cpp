@@ -192,7 +192,8 @@ c_FileBTree::E_SEARCH c_FileBTree::Search(uint32_t key, std::span<const uint8_t>
 int c_FileBTree::Find(uint32_t key, std::span<const uint8_t> data, t_BTreePath* path) {
     t_BTreePath ownPath;
     t_BTreePath& steps = path != nullptr ? *path : ownPath;
-    if (!ReadHeader()) {
+    // Under the lock nobody else changes the tree: the header read by the lock is current.
+    if (!slot_.Locked() && !ReadHeader()) {
         return BTREE_READ_ERROR;
     }
     for (int attempt = 0; attempt < kMaxRestarts; ++attempt) {
@@ -489,14 +490,14 @@ bool c_FileBTree::MergeWithSibling(r_BTreeNode& node, r_BTreeNode& sibling, r_BT
 
 bool c_FileBTree::FreeNode(uint32_t offset, uint32_t newRoot) {
     return UnderLock([&] {
-        bool freed = freeSpace_ == nullptr || freeSpace_->FreeBlock(offset);
-        if (freed && offset == slot_.root) {
-            slot_.root = newRoot;
-            ++slot_.changeCounter;
-            freed = slot_.Write();
-        }
-        return freed ? 0 : BTREE_WRITE_ERROR;
-    }) == 0;
+               bool freed = freeSpace_ == nullptr || freeSpace_->FreeBlock(offset);
+               if (freed && offset == slot_.root) {
+                   slot_.root = newRoot;
+                   ++slot_.changeCounter;
+                   freed = slot_.Write();
+               }
+               return freed ? 0 : BTREE_WRITE_ERROR;
+           }) == 0;
 }
 
 bool c_FileBTree::ForEach(const t_Visitor& callback, uint32_t start) {

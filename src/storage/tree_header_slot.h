@@ -19,6 +19,7 @@ public:
     // so that a copy of the program that is not updating holds no tree lock.
     bool Lock();
     void Unlock();
+    bool Locked() const { return lockDepth_ > 0; }
 
     uint32_t root = 0;
     uint32_t changeCounter = 0;

@@ -63,13 +63,17 @@ std::optional<uint32_t> c_TrovBTree::MakeValue(std::span<const uint8_t> data) {
         return std::nullopt;
     }
     const std::vector<uint8_t> record = EncodeLevelRecord(ChangeCounter() + 1, data);
-    const std::vector<uint8_t> listHead(kListHeadLength, 0);
-    if (!file_.WriteRecord(offset, BLOCK_RECORD, record) ||
-        !file_.WriteRecord(offset + BlockSizeFor(static_cast<uint32_t>(record.size())),
-                           BLOCK_RECORD, listHead)) {
+    const std::optional<r_BlockHead> recordBlock =
+        BlockFor(BLOCK_RECORD, static_cast<uint32_t>(record.size()));
+    if (!recordBlock) {
         return std::nullopt;
     }
-    return offset;
+    // Both blocks in one write.
+    std::vector<uint8_t> blocks = EncodeBlock(*recordBlock, record);
+    const std::vector<uint8_t> listHead = EncodeBlock(*BlockFor(BLOCK_RECORD, kListHeadLength),
+                                                      std::vector<uint8_t>(kListHeadLength));
+    blocks.insert(blocks.end(), listHead.begin(), listHead.end());
+    return file_.WriteAt(offset, blocks) ? std::optional<uint32_t>(offset) : std::nullopt;
 }
 
 uint32_t c_TrovBTree::AddLevel(uint32_t key, std::span<const uint8_t> board) {
