@@ -136,6 +136,46 @@ void c_SolutionStore::Clear() {
     databasePositions.clear();
 }
 
+namespace {
+
+// A board with symmetries turns a solution into several normalised forms, its mirror images, and
+// which one an orientation of the level gives depends on that orientation. Of the cleaned moves,
+// their images under each symmetry (after a walk from the canonical man cell to where the image
+// starts) and the moves themselves, the best by the comparison is the one kept.
+void ChooseAmongSymmetricForms(c_TrovaskLevel& level, c_TrovaskSolution& record) {
+    const std::optional<r_Board> framed = FramedNormalisedBoard(level);
+    const std::optional<std::string> moves = UnpackMoves(record.PackedBytes(), 0);
+    if (!framed || !moves) {
+        return;
+    }
+    const int32_t canonical =
+        FramedIndex(NormalisedForm(level).canonicalManCell, framed->width - 2);
+    c_PathSearch search;
+    for (uint8_t symmetry = 1; symmetry < TRANSFORMATION_COUNT; ++symmetry) {
+        if (TransformBoard(framed->cells, framed->width, framed->height, symmetry) != *framed) {
+            continue;
+        }
+        const int32_t start = MapCell(canonical, framed->width, framed->height, symmetry);
+        std::string image;
+        if (search.WalkTo(framed->cells, framed->width, canonical, start, image) < 0) {
+            continue;
+        }
+        image += TransformMoves(*moves, symmetry);
+        c_TrovaskSolution candidate;
+        if (!ReplayWithCounters(level, image, &candidate.counters, REPLAY_NORMALISED_BOARD)
+                 .success) {
+            continue;
+        }
+        candidate.packedMoves = std::make_shared<const std::vector<uint8_t>>(PackMoves(image));
+        if (CompareSolutions(MEASURE_PUSHES, candidate, record, false, false) > 0) {
+            record.counters = candidate.counters;
+            record.packedMoves = candidate.packedMoves;
+        }
+    }
+}
+
+} // namespace
+
 bool StoreMovesIntoSolution(c_TrovaskLevel& level, c_TrovaskSolution& record,
                             std::string_view moves, const r_SolutionCounters* counters,
                             bool cleanUp, const t_SolutionErrorReport& reportError) {
@@ -174,6 +214,9 @@ bool StoreMovesIntoSolution(c_TrovaskLevel& level, c_TrovaskSolution& record,
     if (cleanUp || !record.packedMoves) {
         record.packedMoves = std::make_shared<const std::vector<uint8_t>>(PackMoves(text));
     }
+    if (cleanUp) {
+        ChooseAmongSymmetricForms(level, record);
+    }
     return true;
 }
 
@@ -187,7 +230,11 @@ std::optional<std::string> SolutionMovesOnLevel(c_TrovaskLevel& level,
     if (!moves) {
         return std::nullopt;
     }
-    return form.prefixWalk + ReverseWalk(form.suffixWalk) + *moves;
+    std::string onLevel = form.prefixWalk + ReverseWalk(form.suffixWalk) + *moves;
+    if (!ReplayWithCounters(level, onLevel, nullptr, 0).solved) {
+        return std::nullopt;
+    }
+    return onLevel;
 }
 
 namespace {

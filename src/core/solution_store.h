@@ -69,7 +69,9 @@ inline constexpr std::string_view OPTIMIZE_ERROR_TEXT =
 // the record in the normalised orientation: the forced steps out of dead ends are taken off, the
 // walk from the canonical man cell put in front, the letters turned into the normalised
 // orientation and replayed on the normalised board. With cleanUp the string is cleaned first and
-// the record gets the cleaned replay as its packed moves and the replay's counters. Without it,
+// the record gets the cleaned replay as its packed moves and the replay's counters; on a board
+// with symmetries the best of the solution's mirror images, so that every orientation of the
+// level stores the same record. Without it,
 // and with counters given, only the walk before the first push is measured again on top of them.
 // On failure the error is reported with OPTIMIZE_ERROR_TEXT, the record stays as it was and false
 // is returned.
@@ -77,9 +79,10 @@ bool StoreMovesIntoSolution(c_TrovaskLevel& level, c_TrovaskSolution& record,
                             std::string_view moves, const r_SolutionCounters* counters,
                             bool cleanUp, const t_SolutionErrorReport& reportError);
 
-// The moves of a record as they play on the level from its own man cell in its orientation:
-// the forced steps, the walk to the canonical man cell and the unpacked moves. None when the
-// level has no normalised form or the packed moves are damaged.
+// The moves of a record as they play on the level from its own man cell in its orientation: the
+// forced steps, the walk to the canonical man cell and the unpacked moves, replayed so that the
+// walk to the first push is the shortest one. None when the level has no normalised form or the
+// moves do not solve it.
 std::optional<std::string> SolutionMovesOnLevel(c_TrovaskLevel& level,
                                                 const c_TrovaskSolution& record);
 
