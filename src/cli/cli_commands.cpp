@@ -1,5 +1,7 @@
 #include "cli/cli_commands.h"
 
+#include "cli/cli_support.h"
+#include "cli/db_commands.h"
 #include "cli/json_line.h"
 #include "cli/move_replay.h"
 #include "core/corner_shapes.h"
@@ -27,7 +29,10 @@ constexpr std::string_view USAGE =
     "       drevalon-cli replay FILE [--level N] [--moves TEXT | --moves-file PATH]\n"
     "       drevalon-cli path FILE [--level N] [--moves TEXT] [--through-boxes]\n"
     "                         [--box COL,ROW] --to COL,ROW\n"
-    "       drevalon-cli transform FILE [--level N] --t T\n";
+    "       drevalon-cli transform FILE [--level N] --t T\n"
+    "       drevalon-cli db add PLAYERFILE FILE [--level N] [--keep P,M,I,C,S]\n"
+    "       drevalon-cli db list PLAYERFILE\n"
+    "       drevalon-cli db check PLAYERFILE\n";
 
 // Move files beyond this size cannot hold a history the game keeps, even with spaces.
 constexpr uint32_t MAX_MOVES_FILE = 512u << 20;
@@ -52,6 +57,8 @@ std::string_view StatusName(E_LEVEL_CHECK check) {
     return "unknown";
 }
 
+} // namespace
+
 int Usage(std::ostream& err, std::string_view problem) {
     err << "drevalon-cli: " << problem << "\n" << USAGE;
     return CLI_USAGE_ERROR;
@@ -60,6 +67,8 @@ int Usage(std::ostream& err, std::string_view problem) {
 void CannotOpen(std::ostream& err, std::string_view path) {
     err << "drevalon-cli: Can not open file <" << path << ">\n";
 }
+
+namespace {
 
 // The collection of a file, or null (with a message) when the file cannot be read.
 std::unique_ptr<c_TrovaskCollection>
@@ -134,6 +143,8 @@ struct r_ReplayArguments {
     std::optional<std::string_view> movesFile;
 };
 
+} // namespace
+
 std::optional<int32_t> NumberInRange(std::string_view text, int32_t lowest, int32_t highest) {
     int32_t number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
@@ -143,6 +154,8 @@ std::optional<int32_t> NumberInRange(std::string_view text, int32_t lowest, int3
     }
     return number;
 }
+
+namespace {
 
 std::optional<int32_t> PositiveNumber(std::string_view text) {
     return NumberInRange(text, 1, std::numeric_limits<int32_t>::max());
@@ -508,6 +521,9 @@ int RunCli(std::span<const std::string_view> arguments, std::ostream& out, std::
     }
     if (verb == "transform") {
         return TransformLevel(rest, out, err);
+    }
+    if (verb == "db") {
+        return RunDbCommand(rest, out, err);
     }
     if (verb == "help" || verb == "--help") {
         out << USAGE;

@@ -135,3 +135,9 @@ c_JsonLine& c_JsonLine::Boolean(std::string_view name, bool value) {
 std::string c_JsonLine::Finished() const {
     return text_ + "}";
 }
+
+c_JsonLine& c_JsonLine::Json(std::string_view name, std::string_view json) {
+    Name(name);
+    text_ += json;
+    return *this;
+}

@@ -15,6 +15,8 @@ public:
     c_JsonLine& Text(std::string_view name, std::string_view value);
     c_JsonLine& Number(std::string_view name, int64_t value);
     c_JsonLine& Boolean(std::string_view name, bool value);
+    // A value that is JSON text already, such as an array of finished objects.
+    c_JsonLine& Json(std::string_view name, std::string_view json);
 
     // The object with its closing brace, without a line end.
     std::string Finished() const;

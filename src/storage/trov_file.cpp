@@ -159,8 +159,16 @@ void c_TrovFile::Close() {
 }
 
 int c_TrovFile::Open(const std::string& path, int mode) {
+    return OpenWith(path, OPEN_READ_WRITE, mode);
+}
+
+int c_TrovFile::OpenForReading(const std::string& path) {
+    return OpenWith(path, OPEN_READ, TROV_OPEN_WITHOUT_KEYS);
+}
+
+int c_TrovFile::OpenWith(const std::string& path, uint32_t openMode, int mode) {
     Close();
-    if (!file_.Open(path, OPEN_EXISTING | OPEN_READ_WRITE | OPEN_SHARE_READ | OPEN_SHARE_WRITE)) {
+    if (!file_.Open(path, OPEN_EXISTING | openMode | OPEN_SHARE_READ | OPEN_SHARE_WRITE)) {
         return TROV_CANNOT_OPEN;
     }
     const int result = ReadHeader(mode);

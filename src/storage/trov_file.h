@@ -109,6 +109,8 @@ public:
     // Opens an existing player file for reading and writing, shared with other copies of the
     // program. Returns an E_TROV_OPEN code; only TROV_OPEN_OK leaves the file open.
     int Open(const std::string& path, int mode);
+    // Opens a current player file for reading only: nothing is upgraded and nothing written.
+    int OpenForReading(const std::string& path);
     // Creates a new player file (it must not exist) and leaves it open. TROV_CANNOT_OPEN when it
     // exists or cannot be created.
     int Create(const std::string& path);
@@ -144,6 +146,7 @@ public:
     bool exportHashCodes = false;
 
 private:
+    int OpenWith(const std::string& path, uint32_t openMode, int mode);
     int ReadHeader(int mode);
     uint32_t ContinuationOffset(uint32_t headOffset);
 

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string_view>
+
+// Reports shared by the verbs of drevalon-cli.
+
+// Writes the problem and the usage text; returns CLI_USAGE_ERROR.
+int Usage(std::ostream& err, std::string_view problem);
+// "Can not open file <path>".
+void CannotOpen(std::ostream& err, std::string_view path);
+// The whole text as a decimal number within the bounds; none otherwise.
+std::optional<int32_t> NumberInRange(std::string_view text, int32_t lowest, int32_t highest);
