@@ -1,6 +1,7 @@
 // drevalon-cli db add, list and check on player files.
 
 #include "cli/cli_commands.h"
+#include "cli/cli_test_run.h"
 #include "temp_folder.h"
 
 #include <filesystem>
@@ -24,22 +25,9 @@ constexpr std::string_view kCollection = "#######\n"
                                          "Solution: dRurDldRR\n"
                                          "Solution: l\n";
 
-struct r_Run {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
 r_Run Db(std::vector<std::string> words) {
     words.insert(words.begin(), "db");
-    const std::vector<std::string_view> arguments(words.begin(), words.end());
-    std::ostringstream out;
-    std::ostringstream err;
-    r_Run run;
-    run.status = RunCli(arguments, out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
+    return RunTool(words);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
