@@ -73,7 +73,7 @@ std::optional<r_OldRecord> ReadOldRecord(std::span<const uint8_t> file, uint32_t
 // The rows of the old board inside its two rings of walls, the man on his cell.
 std::optional<std::vector<std::string>> OldBoardRows(const r_OldRecord& record) {
     std::string cells = UnpackOldBoard(record.board, record.width, record.height);
-    if (cells.empty() || record.man >= record.width * record.height) {
+    if (cells.empty() || static_cast<size_t>(record.man) >= cells.size()) {
         return std::nullopt;
     }
     char& man = cells[static_cast<size_t>(record.man)];

@@ -94,30 +94,33 @@ private:
         }
     }
 
+    // The free-space tree is unbalanced and may be as deep as it has blocks: walked with a list
+    // of pending blocks instead of recursion.
     void CheckFreeSpace() {
         c_EmptyBinTree& freeSpace = file_.FreeSpace();
         freeSpace.ReadHeader();
         std::set<uint32_t> visited;
-        auto walk = [&](auto& self, uint32_t offset, int depth) -> void {
+        std::vector<uint32_t> pending = {freeSpace.Root()};
+        while (!pending.empty()) {
+            const uint32_t offset = pending.back();
+            pending.pop_back();
             if (offset == 0) {
-                return;
+                continue;
             }
             const std::optional<r_BlockHead> head = file_.Blocks().ReadBlockHead(offset);
             const std::optional<r_FreeLinks> links =
                 head ? freeSpace.ReadLinks(offset) : std::nullopt;
             if (!links || head->type != BLOCK_FREE) {
                 Error("free-space tree: not a free block", offset);
-                return;
+                continue;
             }
-            if (depth > static_cast<int>(file_.Blocks().Size() / 16) ||
-                !visited.insert(offset).second) {
+            if (!visited.insert(offset).second) {
                 Error("free-space tree: block reached twice", offset);
-                return;
+                continue;
             }
-            self(self, links->left, depth + 1);
-            self(self, links->right, depth + 1);
-        };
-        walk(walk, freeSpace.Root(), 0);
+            pending.push_back(links->left);
+            pending.push_back(links->right);
+        }
     }
 
     void CheckLevels() {
