@@ -1,5 +1,6 @@
 #include "storage/trovask_player.h"
 
+#include "input/options.h"
 #include "storage/trov_solutions.h"
 
 int c_TrovaskPlayer::Open(const std::string& path, int mode) {
@@ -7,6 +8,9 @@ int c_TrovaskPlayer::Open(const std::string& path, int mode) {
     const int result = file->Open(path, mode);
     if (result == TROV_OPEN_OK) {
         file_ = std::move(file);
+        if (mode != TROV_OPEN_WITHOUT_KEYS) {
+            LoadKeyMap();
+        }
     }
     return result;
 }
@@ -16,8 +20,20 @@ int c_TrovaskPlayer::Create(const std::string& path) {
     const int result = file->Create(path);
     if (result == TROV_OPEN_OK) {
         file_ = std::move(file);
+        keyMap.clear();
+        AddDefaultBindings(keyMap, false);
     }
     return result;
+}
+
+// A stored binding with command 0 takes the key's default binding away.
+void c_TrovaskPlayer::LoadKeyMap() {
+    keyMap.clear();
+    AddDefaultBindings(keyMap,
+                       file_->IntOptions().ReadInt(TrovaskOptions::ioUseUpArrowAsVmirror, 0) != 0);
+    file_->KeyCommands().ForEachMapping([&](uint32_t key, uint8_t command, uint32_t parameter) {
+        keyMap.add(key, static_cast<E_COMMAND>(command), static_cast<int16_t>(parameter));
+    });
 }
 
 bool c_TrovaskPlayer::AddSolution(c_TrovaskLevel& level,

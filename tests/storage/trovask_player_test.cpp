@@ -5,6 +5,7 @@
 #include "core/level_test_support.h"
 #include "core/normalised_level.h"
 #include "core/packed_moves.h"
+#include "input/options.h"
 #include "storage/little_endian.h"
 #include "storage/trov_solutions.h"
 #include "storage/trovask_player.h"
@@ -221,6 +222,34 @@ TEST_F(PlayerFileTest, DamagedListsAndRecordsAreSkippedAndNotOverwritten) {
                 << "the damaged record stays as it was";
         }
     }
+}
+
+// Opening builds the key map from the defaults, the player's choice for Shift+Up and the stored
+// bindings; a stored command 0 takes a default binding away. Without keys nothing is built.
+TEST_F(PlayerFileTest, OpeningBuildsTheKeyMapFromThePlayersBindings) {
+    c_KeyMap defaults;
+    AddDefaultBindings(defaults, false);
+    EXPECT_EQ(player.keyMap, defaults) << "a new player has the default bindings";
+
+    c_KeyMap expected;
+    AddDefaultBindings(expected, true);
+    const uint32_t removedKey = expected.begin()->first;
+    const uint32_t addedKey = 0x7F000041;
+    expected.add(addedKey, static_cast<E_COMMAND>(5), 3);
+    expected.remove(removedKey);
+    c_TrovFile& file = *player.File();
+    ASSERT_EQ(file.IntOptions().WriteInt(TrovaskOptions::ioUseUpArrowAsVmirror, 1), 0);
+    ASSERT_EQ(file.KeyCommands().WriteMapping(addedKey, 5, 3), 0);
+    ASSERT_EQ(file.KeyCommands().WriteMapping(removedKey, 0, 0), 0);
+    player.Close();
+
+    ASSERT_EQ(player.Open(path, TROV_OPEN), TROV_OPEN_OK);
+    EXPECT_EQ(player.keyMap, expected);
+    EXPECT_NE(player.keyMap, defaults);
+
+    c_TrovaskPlayer withoutKeys(counts);
+    ASSERT_EQ(withoutKeys.Open(path, TROV_OPEN_WITHOUT_KEYS), TROV_OPEN_OK);
+    EXPECT_TRUE(withoutKeys.keyMap.empty());
 }
 
 } // namespace
