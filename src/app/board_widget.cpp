@@ -42,3 +42,28 @@ void CBoardWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     emit Resized();
 }
+
+void CBoardWidget::SetMouseHandlers(t_MouseHandler press, t_MouseHandler release,
+                                    t_WheelHandler wheel) {
+    press_ = std::move(press);
+    release_ = std::move(release);
+    wheel_ = std::move(wheel);
+}
+
+void CBoardWidget::mousePressEvent(QMouseEvent* event) {
+    if (press_) {
+        press_(*event);
+    }
+}
+
+void CBoardWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (release_) {
+        release_(*event);
+    }
+}
+
+void CBoardWidget::wheelEvent(QWheelEvent* event) {
+    if (wheel_) {
+        wheel_(*event);
+    }
+}

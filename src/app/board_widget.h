@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 #include <functional>
 
@@ -18,6 +20,10 @@ public:
     explicit CBoardWidget(QWidget* parent = nullptr);
 
     void SetRenderer(t_Renderer renderer) { renderer_ = std::move(renderer); }
+    // The mouse on the board goes to these handlers: button presses, releases and the wheel.
+    using t_MouseHandler = std::function<void(const QMouseEvent& event)>;
+    using t_WheelHandler = std::function<void(const QWheelEvent& event)>;
+    void SetMouseHandlers(t_MouseHandler press, t_MouseHandler release, t_WheelHandler wheel);
     // The image of the last paint.
     const QImage& Image() const { return image_; }
     // The area's size in device pixels, the size of the image it paints.
@@ -30,10 +36,16 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void PrepareImage();
 
     t_Renderer renderer_;
+    t_MouseHandler press_;
+    t_MouseHandler release_;
+    t_WheelHandler wheel_;
     QImage image_;
 };

@@ -1,6 +1,7 @@
 #include "app/trovask_dlg.h"
 
 #include "app/board_widget.h"
+#include "app/dialogs/transformation_dlg.h"
 #include "app/level_field.h"
 #include "app/platform/file_filters.h"
 #include "app/platform/qt_settings_backend.h"
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -237,14 +239,13 @@ void CTrovaskDlg::BuildToolRow() {
     playerCombo_->setMinimumContentsLength(3);
     menuButton_ = ToolButton("Menu", this);
     menuButton_->setPopupMode(QToolButton::InstantPopup);
-    transformButton_->setObjectName("transformButton");
     macroButton_->setObjectName("macroButton");
-    // Choosing a player needs the player database; transformations and macros are not built yet.
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{transformButton_, macroButton_, playerCombo_}) {
+    // Choosing a player needs the player database; macros are not built yet.
+    for (QWidget* control : std::initializer_list<QWidget*>{macroButton_, playerCombo_}) {
         ShowNotAvailable(*control);
     }
     levelField_->setObjectName("levelField");
+    transformButton_->setObjectName("transformButton");
     instantMoveButton_->setObjectName("instantMoveButton");
     collectionCombo_->setObjectName("collectionCombo");
     playerCombo_->setObjectName("playerCombo");
@@ -271,6 +272,10 @@ void CTrovaskDlg::BuildToolRow() {
     connect(sizeButton_, &QToolButton::clicked, this,
             [this] { Dispatch(E_COMMAND::autoResize, 0); });
     connect(collectionButton_, &QToolButton::clicked, this, [this] { OpenCollection({}); });
+    connect(transformButton_, &QToolButton::clicked, this, [this] {
+        RunTransformationDialog(*this, *controller_, [this] { Dispatch(E_COMMAND::menu, 0); });
+        ShowControllerStates();
+    });
     connect(collectionCombo_, &QComboBox::activated, this, &CTrovaskDlg::CollectionChosen);
 }
 
@@ -350,6 +355,9 @@ void CTrovaskDlg::Start(const std::string& programFolder, const std::string& com
     controller_->Start(programFolder, commandLine);
     SetUpSkins(programFolder);
     board_->SetRenderer([this](QImage& image) { RenderBoard(image); });
+    board_->SetMouseHandlers([this](const QMouseEvent& event) { BoardMousePress(event); },
+                             [this](const QMouseEvent& event) { BoardMouseRelease(event); },
+                             [this](const QWheelEvent& event) { BoardWheel(event); });
     UpdateBoardView();
     stayOnTopAction_->setChecked(controller_->Flags().stayOnTop);
     ShowControllerStates();

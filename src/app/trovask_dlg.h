@@ -20,7 +20,9 @@ class QKeyEvent;
 class QLabel;
 class QMenu;
 class QMouseEvent;
+class QProgressDialog;
 class QScrollBar;
+class QWheelEvent;
 class QToolButton;
 
 // The main window: the board area, the tool row above it and the status row below it. It is
@@ -42,6 +44,11 @@ public:
 
     c_MainController& Controller() { return *controller_; }
     CBoardWidget& Board() { return *board_; }
+    // Where the grid cell was last painted, in the board widget's coordinates; empty before the
+    // first paint.
+    QRect BoardCellRect(int32_t cell) const;
+    // The grid cell under a point of the board widget, -1 off the board.
+    int32_t BoardCellAt(QPointF point) const;
 
     // Where the board lies in the board area, in device pixels: the corner of its first cell
     // (column 1, row 1), the cell size and how far it is scrolled.
@@ -76,6 +83,7 @@ public:
     void SetWindowPlacement(const r_Placement& placement) override;
     std::optional<r_Rect> WorkArea(const r_Rect& near) override;
     void SetTopMost(bool topMost) override;
+    bool ShowProgress(std::string_view text, int32_t percent) override;
     r_Modifiers ModifierKeys() override;
     uint64_t Milliseconds() override;
     r_LocalTime LocalTime() override;
@@ -84,6 +92,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -115,10 +124,18 @@ private:
     void ShowScrollBar(QScrollBar& bar, int32_t limit, int32_t value, int page);
     void ScrollBoard(Qt::Orientation orientation, int value);
     void ZoomAboutCentre(int16_t delta);
+    void ZoomAbout(int16_t delta, r_Point about);
     void ShowSizeButton();
     bool SkinCommand(E_COMMAND command, int16_t parameter);
     void UseDroppedSkin(const std::string& path);
     void TellSkinState();
+
+    // The mouse on the board (trovask_dlg_mouse.cpp).
+    void BoardMousePress(const QMouseEvent& event);
+    void BoardMouseRelease(const QMouseEvent& event);
+    void BoardWheel(const QWheelEvent& event);
+    // The board's cursor tells what a click does with the modifiers held.
+    void ShowBoardCursor(Qt::KeyboardModifiers modifiers);
 
     // Keyboard input (trovask_dlg_keys.cpp).
     bool HandleKeyPress(const QKeyEvent& event, QWidget* target);
@@ -162,4 +179,6 @@ private:
     int32_t viewedMan_ = -1;       // the man's cell when the view was last placed
     bool followMan_ = true;        // "FollowMan"
     bool showSkinSize_ = false;    // "ShowSkinSize": the size button shows the cell size
+    int wheelRest_ = 0;            // wheel turn short of a whole notch
+    std::unique_ptr<QProgressDialog> progress_;
 };

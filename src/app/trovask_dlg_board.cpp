@@ -95,6 +95,10 @@ void CTrovaskDlg::RenderBoard(QImage& image) {
         view.man = level->man;
         view.origin = QPoint(placement_.origin.x, placement_.origin.y);
     }
+    const std::vector<int32_t> hints = controller_->BoardHints();
+    const std::vector<uint8_t> movable = controller_->MovableBoxMarks();
+    view.hints = hints;
+    view.movable = movable;
     painter_->Paint(image, image.rect(), view, skins_->CurrentSheet(), style);
 }
 
@@ -219,18 +223,22 @@ void CTrovaskDlg::ScrollBoard(Qt::Orientation orientation, int value) {
     InvalidateBoard();
 }
 
-// The board point at the centre of the area stays there, unless the man would leave the view.
 void CTrovaskDlg::ZoomAboutCentre(int16_t delta) {
+    const QSize area = board_->DeviceSize();
+    ZoomAbout(delta, {area.width() / 2, area.height() / 2});
+}
+
+// The board point under about (device pixels of the area) stays there, unless the man would
+// leave the view.
+void CTrovaskDlg::ZoomAbout(int16_t delta, r_Point about) {
     const r_CellSizeState before = skins_->Size();
     c_OptionReader& options = controller_->Options();
     const bool global = options.readOption(ioGlobalSkinKey) != 0;
     if (!skins_->Zoom(std::clamp<int16_t>(delta, -MAX_ZOOM_STEP, MAX_ZOOM_STEP), options, global)) {
         return;
     }
-    const QSize area = board_->DeviceSize();
-    const r_Point centre = {area.width() / 2, area.height() / 2};
     const r_Point origin =
-        ZoomOrigin(placement_.origin, centre, before.cellSize, skins_->Size().cellSize);
+        ZoomOrigin(placement_.origin, about, before.cellSize, skins_->Size().cellSize);
     placement_.scroll = ScrollOfOrigin(origin, controller_->RulerMode() != RULER_NONE);
     viewedMan_ = -1;
 }

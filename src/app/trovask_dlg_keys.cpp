@@ -171,8 +171,17 @@ bool CTrovaskDlg::HandleExtraMouseButton(const QMouseEvent& event) {
 }
 
 // Qt gives the modifiers as they are after the event, also for a modifier key's own event.
+// The modifiers of a key event are those held before it on some platforms: a Shift or Ctrl key
+// itself counts as held from its press to its release.
 void CTrovaskDlg::FollowModifiers(const QKeyEvent& event) {
-    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    Qt::KeyboardModifiers modifiers = event.modifiers();
+    const bool pressed = event.type() == QEvent::KeyPress;
+    if (event.key() == Qt::Key_Shift) {
+        modifiers.setFlag(Qt::ShiftModifier, pressed);
+    } else if (event.key() == Qt::Key_Control) {
+        modifiers.setFlag(Qt::ControlModifier, pressed);
+    }
     controller_->SetSpeedUp(
         {modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::ShiftModifier)});
+    ShowBoardCursor(modifiers);
 }

@@ -9,6 +9,8 @@
 #include "core/level_writer.h"
 #include "core/normalised_level.h"
 #include "core/path_search.h"
+#include "core/run_length.h"
+#include "core/solution_store.h"
 #include "core/symmetry.h"
 #include "storage/collection.h"
 #include "storage/collection_reader.h"
@@ -16,20 +18,24 @@
 
 #include <algorithm>
 #include <charconv>
+#include <initializer_list>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 
 namespace {
 
 constexpr std::string_view USAGE =
     "usage: drevalon-cli levels FILE...\n"
-    "       drevalon-cli replay FILE [--level N] [--moves TEXT | --moves-file PATH]\n"
+    "       drevalon-cli replay FILE [--level N] [--moves TEXT | --moves-file PATH] [--clean]\n"
     "       drevalon-cli path FILE [--level N] [--moves TEXT] [--through-boxes]\n"
     "                         [--box COL,ROW] --to COL,ROW\n"
     "       drevalon-cli transform FILE [--level N] --t T\n"
+    "       drevalon-cli best FILE [--level N] [--keep P,M,I,C,S]\n"
     "       drevalon-cli db add PLAYERFILE FILE [--level N] [--keep P,M,I,C,S]\n"
     "       drevalon-cli db list PLAYERFILE\n"
     "       drevalon-cli db check PLAYERFILE\n";
@@ -141,6 +147,7 @@ struct r_ReplayArguments {
     std::optional<int32_t> level;
     std::optional<std::string_view> moves;
     std::optional<std::string_view> movesFile;
+    bool clean = false;
 };
 
 } // namespace
@@ -161,6 +168,54 @@ std::optional<int32_t> PositiveNumber(std::string_view text) {
     return NumberInRange(text, 1, std::numeric_limits<int32_t>::max());
 }
 
+// The words after a verb: its one file, the options given with their values, and the switches.
+struct r_VerbWords {
+    std::string_view file;
+    std::map<std::string_view, std::string_view> values;
+    std::set<std::string_view> switches;
+    std::string problem; // empty when the words fit the verb
+};
+
+// Sorts the words after a verb. A problem when an option lacks its value, a word is unknown, more
+// than one file or none is named, or "--level" is no level number from 1 on.
+r_VerbWords SplitVerbWords(std::span<const std::string_view> words, std::string_view verb,
+                           std::initializer_list<std::string_view> valueOptions,
+                           std::initializer_list<std::string_view> switchOptions = {}) {
+    r_VerbWords split;
+    auto listed = [](std::initializer_list<std::string_view> list, std::string_view word) {
+        return std::find(list.begin(), list.end(), word) != list.end();
+    };
+    for (size_t index = 0; index < words.size() && split.problem.empty(); ++index) {
+        const std::string_view word = words[index];
+        if (listed(valueOptions, word) && index + 1 == words.size()) {
+            split.problem = std::string(word) + " needs a value";
+        } else if (listed(valueOptions, word)) {
+            split.values[word] = words[++index];
+        } else if (listed(switchOptions, word)) {
+            split.switches.insert(word);
+        } else if (word.starts_with("--") || !split.file.empty()) {
+            split.problem = "unexpected argument " + std::string(word);
+        } else {
+            split.file = word;
+        }
+    }
+    const auto level = split.values.find("--level");
+    if (!split.problem.empty()) {
+        return split;
+    }
+    if (level != split.values.end() && !PositiveNumber(level->second)) {
+        split.problem = "--level needs a level number from 1 on";
+    } else if (split.file.empty()) {
+        split.problem = std::string(verb) + " needs a file";
+    }
+    return split;
+}
+
+std::optional<std::string_view> OptionValue(const r_VerbWords& split, std::string_view option) {
+    const auto found = split.values.find(option);
+    return found == split.values.end() ? std::nullopt : std::optional(found->second);
+}
+
 // The parsed arguments, or the problem with them.
 struct r_ParsedReplay {
     r_ReplayArguments arguments;
@@ -168,35 +223,18 @@ struct r_ParsedReplay {
 };
 
 r_ParsedReplay ParseReplay(std::span<const std::string_view> words) {
-    r_ParsedReplay parsed;
+    const r_VerbWords split =
+        SplitVerbWords(words, "replay", {"--level", "--moves", "--moves-file"}, {"--clean"});
+    r_ParsedReplay parsed{{}, split.problem};
     r_ReplayArguments& arguments = parsed.arguments;
-    for (size_t index = 0; index < words.size(); ++index) {
-        const std::string_view word = words[index];
-        const bool option = word == "--level" || word == "--moves" || word == "--moves-file";
-        if (option && index + 1 == words.size()) {
-            parsed.problem = std::string(word) + " needs a value";
-            return parsed;
-        }
-        if (word == "--level") {
-            arguments.level = PositiveNumber(words[++index]);
-            if (!arguments.level) {
-                parsed.problem = "--level needs a level number from 1 on";
-                return parsed;
-            }
-        } else if (word == "--moves") {
-            arguments.moves = words[++index];
-        } else if (word == "--moves-file") {
-            arguments.movesFile = words[++index];
-        } else if (word.starts_with("--") || !arguments.file.empty()) {
-            parsed.problem = "unexpected argument " + std::string(word);
-            return parsed;
-        } else {
-            arguments.file = word;
-        }
+    arguments.file = split.file;
+    if (const auto level = OptionValue(split, "--level")) {
+        arguments.level = PositiveNumber(*level);
     }
-    if (arguments.file.empty()) {
-        parsed.problem = "replay needs a file";
-    } else if (arguments.moves && arguments.movesFile) {
+    arguments.moves = OptionValue(split, "--moves");
+    arguments.movesFile = OptionValue(split, "--moves-file");
+    arguments.clean = split.switches.contains("--clean");
+    if (parsed.problem.empty() && arguments.moves && arguments.movesFile) {
         parsed.problem = "give either --moves or --moves-file";
     }
     return parsed;
@@ -218,7 +256,8 @@ std::optional<std::string> ReadMovesFile(std::string_view path) {
 }
 
 // Replays moves on a level slot, refusing a level that cannot be played.
-r_ReplayResult ReplayOnLevel(c_SqrTrovaskLevel& level, int32_t number, std::string_view moves) {
+r_ReplayResult ReplayOnLevel(c_SqrTrovaskLevel& level, int32_t number, std::string_view moves,
+                             bool withClean) {
     const r_LevelValidation validation = ValidateLevel(level, false);
     if (!validation.Playable()) {
         r_ReplayResult refused;
@@ -226,11 +265,11 @@ r_ReplayResult ReplayOnLevel(c_SqrTrovaskLevel& level, int32_t number, std::stri
             FormatLevelMessage(validation.text, number, level.firstLine, level.lastLine);
         return refused;
     }
-    return ReplayMoves(level, moves);
+    return ReplayMoves(level, moves, withClean);
 }
 
 void WriteReplay(std::ostream& out, int32_t level, std::optional<int32_t> line,
-                 const r_ReplayResult& result) {
+                 const r_ReplayResult& result, bool withClean) {
     c_JsonLine json;
     json.Number("level", level);
     if (line) {
@@ -245,19 +284,23 @@ void WriteReplay(std::ostream& out, int32_t level, std::optional<int32_t> line,
     if (!result.error.empty()) {
         json.Text("error", result.error);
     }
+    if (withClean) {
+        json.Text("clean", result.clean);
+    }
     out << json.Finished() << '\n';
 }
 
 int ReplayGivenMoves(c_TrovaskCollection& collection, int32_t number, std::string_view moves,
-                     std::ostream& out) {
-    const r_ReplayResult result =
-        ReplayOnLevel(*collection.levels[static_cast<size_t>(number - 1)], number, moves);
-    WriteReplay(out, number, std::nullopt, result);
+                     bool withClean, std::ostream& out) {
+    const r_ReplayResult result = ReplayOnLevel(*collection.levels[static_cast<size_t>(number - 1)],
+                                                number, moves, withClean);
+    WriteReplay(out, number, std::nullopt, result, withClean);
     return result.solved ? CLI_ALL_WELL : CLI_LEVEL_FAILED;
 }
 
 int ReplayStoredSolutions(c_TrovaskCollection& collection, std::optional<int32_t> onlyLevel,
-                          std::string_view path, std::ostream& out, std::ostream& err) {
+                          std::string_view path, bool withClean, std::ostream& out,
+                          std::ostream& err) {
     int status = CLI_ALL_WELL;
     bool anySolution = false;
     for (int32_t number = 1; number <= collection.SlotCount(); ++number) {
@@ -268,8 +311,8 @@ int ReplayStoredSolutions(c_TrovaskCollection& collection, std::optional<int32_t
         for (size_t solution = 0; solution < level.solutionTexts.size(); ++solution) {
             anySolution = true;
             const r_ReplayResult result =
-                ReplayOnLevel(level, number, level.solutionTexts[solution]);
-            WriteReplay(out, number, level.solutionLines[solution], result);
+                ReplayOnLevel(level, number, level.solutionTexts[solution], withClean);
+            WriteReplay(out, number, level.solutionLines[solution], result, withClean);
             if (!result.solved) {
                 status = CLI_LEVEL_FAILED;
             }
@@ -309,12 +352,15 @@ int Replay(std::span<const std::string_view> words, std::ostream& out, std::ostr
         return CLI_USAGE_ERROR;
     }
     if (movesFromFile) {
-        return ReplayGivenMoves(*collection, arguments.level.value_or(1), *movesFromFile, out);
+        return ReplayGivenMoves(*collection, arguments.level.value_or(1), *movesFromFile,
+                                arguments.clean, out);
     }
     if (arguments.moves) {
-        return ReplayGivenMoves(*collection, arguments.level.value_or(1), *arguments.moves, out);
+        return ReplayGivenMoves(*collection, arguments.level.value_or(1), *arguments.moves,
+                                arguments.clean, out);
     }
-    return ReplayStoredSolutions(*collection, arguments.level, arguments.file, out, err);
+    return ReplayStoredSolutions(*collection, arguments.level, arguments.file, arguments.clean, out,
+                                 err);
 }
 
 struct r_PathArguments {
@@ -332,37 +378,19 @@ struct r_ParsedPath {
 };
 
 r_ParsedPath ParsePath(std::span<const std::string_view> words) {
-    r_ParsedPath parsed;
+    const r_VerbWords split =
+        SplitVerbWords(words, "path", {"--level", "--moves", "--box", "--to"}, {"--through-boxes"});
+    r_ParsedPath parsed{{}, split.problem};
     r_PathArguments& arguments = parsed.arguments;
-    for (size_t index = 0; index < words.size() && parsed.problem.empty(); ++index) {
-        const std::string_view word = words[index];
-        const bool option =
-            word == "--level" || word == "--moves" || word == "--box" || word == "--to";
-        if (option && index + 1 == words.size()) {
-            parsed.problem = std::string(word) + " needs a value";
-        } else if (word == "--level") {
-            const std::optional<int32_t> level = PositiveNumber(words[++index]);
-            arguments.level = level.value_or(0);
-            if (!level) {
-                parsed.problem = "--level needs a level number from 1 on";
-            }
-        } else if (word == "--moves") {
-            arguments.moves = words[++index];
-        } else if (word == "--box") {
-            arguments.box = words[++index];
-        } else if (word == "--to") {
-            arguments.to = words[++index];
-        } else if (word == "--through-boxes") {
-            arguments.throughBoxes = true;
-        } else if (word.starts_with("--") || !arguments.file.empty()) {
-            parsed.problem = "unexpected argument " + std::string(word);
-        } else {
-            arguments.file = word;
-        }
+    arguments.file = split.file;
+    if (const auto level = OptionValue(split, "--level")) {
+        arguments.level = PositiveNumber(*level).value_or(0);
     }
-    if (parsed.problem.empty() && arguments.file.empty()) {
-        parsed.problem = "path needs a file";
-    } else if (parsed.problem.empty() && !arguments.to) {
+    arguments.moves = OptionValue(split, "--moves").value_or("");
+    arguments.box = OptionValue(split, "--box");
+    arguments.to = OptionValue(split, "--to");
+    arguments.throughBoxes = split.switches.contains("--through-boxes");
+    if (parsed.problem.empty() && !arguments.to) {
         parsed.problem = "path needs --to COL,ROW";
     }
     return parsed;
@@ -504,6 +532,130 @@ int TransformLevel(std::span<const std::string_view> words, std::ostream& out, s
 
 } // namespace
 
+// "P,M,I,C,S": how many solutions to preserve for each measure.
+std::optional<r_RetentionCounts> ParseKeep(std::string_view text) {
+    r_RetentionCounts counts;
+    for (size_t measure = 0; measure < counts.preserved.size(); ++measure) {
+        const size_t comma = text.find(',');
+        const bool last = measure + 1 == counts.preserved.size();
+        if ((comma == std::string_view::npos) != last) {
+            return std::nullopt;
+        }
+        const std::optional<int32_t> count =
+            NumberInRange(text.substr(0, comma), 0, MAX_PRESERVED_SOLUTIONS);
+        if (!count) {
+            return std::nullopt;
+        }
+        counts.preserved[measure] = *count;
+        text.remove_prefix(last ? text.size() : comma + 1);
+    }
+    return counts;
+}
+
+namespace {
+
+// Stores every solution of a level in its store; returns the number that failed.
+int32_t StoreLevelSolutions(c_SqrTrovaskLevel& level, int32_t number,
+                            const r_RetentionCounts& counts, std::ostream& err) {
+    int32_t failed = 0;
+    for (size_t index = 0; index < level.solutionTexts.size(); ++index) {
+        const std::string where = "drevalon-cli: level " + std::to_string(number) + ", line " +
+                                  std::to_string(level.solutionLines[index]) + ": ";
+        const r_RunLengthResult expanded = ExpandRunLength(level.solutionTexts[index]);
+        auto record = std::make_shared<c_TrovaskSolution>();
+        record->number = static_cast<int32_t>(index) + 1;
+        const auto report = [&](std::string_view message) {
+            std::string text(message);
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            err << where << text << "\n";
+        };
+        if (!expanded.Ok()) {
+            err << where << RunLengthErrorText(expanded.error) << "\n";
+            ++failed;
+        } else if (!StoreMovesIntoSolution(level, *record, expanded.moves, nullptr, true, report)) {
+            ++failed;
+        } else {
+            AddToStore(level, record, counts);
+        }
+    }
+    return failed;
+}
+
+c_JsonLine BestSolutionJson(const c_TrovaskSolution& best, const c_TrovaskLevel& level) {
+    c_JsonLine json;
+    json.Number("index", best.number)
+        .Number("line", level.solutionLines[static_cast<size_t>(best.number - 1)]);
+    for (int measure = 0; measure < MEASURE_COUNT; ++measure) {
+        json.Number(MEASURE_NAMES[static_cast<size_t>(measure)],
+                    best.counters.Measure(static_cast<E_MEASURE>(measure)));
+    }
+    return json;
+}
+
+// The best stored solutions of each level by the five measures.
+int BestSolutions(std::span<const std::string_view> words, std::ostream& out, std::ostream& err) {
+    const r_VerbWords split = SplitVerbWords(words, "best", {"--level", "--keep"});
+    if (!split.problem.empty()) {
+        return Usage(err, split.problem);
+    }
+    const std::string_view file = split.file;
+    const std::optional<std::string_view> levelText = OptionValue(split, "--level");
+    const std::optional<int32_t> onlyLevel =
+        levelText ? PositiveNumber(*levelText) : std::optional<int32_t>();
+    r_RetentionCounts counts;
+    if (const auto keepText = OptionValue(split, "--keep")) {
+        const std::optional<r_RetentionCounts> keep = ParseKeep(*keepText);
+        if (!keep) {
+            return Usage(err, "--keep needs five counts from 0 to 10000: P,M,I,C,S");
+        }
+        counts = *keep;
+    }
+    const std::unique_ptr<c_TrovaskCollection> collection =
+        ReadCollectionFile(file, {true, true}, err);
+    if (!collection) {
+        return CLI_USAGE_ERROR;
+    }
+    if (onlyLevel && *onlyLevel > collection->SlotCount()) {
+        err << "drevalon-cli: " << file << " has no level " << *onlyLevel << "\n";
+        return CLI_USAGE_ERROR;
+    }
+    int status = CLI_ALL_WELL;
+    for (int32_t number = 1; number <= collection->SlotCount(); ++number) {
+        if (onlyLevel && number != *onlyLevel) {
+            continue;
+        }
+        c_SqrTrovaskLevel& level = *collection->levels[static_cast<size_t>(number - 1)];
+        c_JsonLine json;
+        json.Number("level", number)
+            .Number("solutions", static_cast<int64_t>(level.solutionTexts.size()));
+        const r_LevelValidation validation = ValidateLevel(level, false);
+        if (!validation.Playable()) {
+            status = CLI_LEVEL_FAILED;
+            out << json.Text("error", FormatLevelMessage(validation.text, number, level.firstLine,
+                                                         level.lastLine))
+                       .Finished()
+                << '\n';
+            continue;
+        }
+        const int32_t failed = StoreLevelSolutions(level, number, counts, err);
+        if (failed > 0) {
+            status = CLI_LEVEL_FAILED;
+        }
+        json.Number("failed", failed);
+        for (int measure = 0; measure < MEASURE_COUNT; ++measure) {
+            const t_SolutionList& best = level.solutionStore.Best(static_cast<E_MEASURE>(measure));
+            if (!best.empty()) {
+                json.Object(MEASURE_NAMES[static_cast<size_t>(measure)],
+                            BestSolutionJson(*best.front(), level));
+            }
+        }
+        out << json.Finished() << '\n';
+    }
+    return status;
+}
+
+} // namespace
+
 int RunCli(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
     if (arguments.empty()) {
         return Usage(err, "a verb is needed");
@@ -524,6 +676,9 @@ int RunCli(std::span<const std::string_view> arguments, std::ostream& out, std::
     }
     if (verb == "db") {
         return RunDbCommand(rest, out, err);
+    }
+    if (verb == "best") {
+        return BestSolutions(rest, out, err);
     }
     if (verb == "help" || verb == "--help") {
         out << USAGE;

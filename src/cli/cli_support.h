@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/solution_store.h"
+
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -13,3 +15,6 @@ int Usage(std::ostream& err, std::string_view problem);
 void CannotOpen(std::ostream& err, std::string_view path);
 // The whole text as a decimal number within the bounds; none otherwise.
 std::optional<int32_t> NumberInRange(std::string_view text, int32_t lowest, int32_t highest);
+// "P,M,I,C,S": how many solutions to preserve for each measure; none unless five counts from 0
+// to MAX_PRESERVED_SOLUTIONS.
+std::optional<r_RetentionCounts> ParseKeep(std::string_view text);

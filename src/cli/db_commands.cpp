@@ -30,26 +30,6 @@ struct r_DbAddArguments {
     r_RetentionCounts counts;
 };
 
-// The five counts of "--keep P,M,I,C,S"; none unless there are five numbers within bounds.
-std::optional<r_RetentionCounts> ParseKeep(std::string_view text) {
-    r_RetentionCounts counts;
-    for (size_t measure = 0; measure < counts.preserved.size(); ++measure) {
-        const size_t comma = text.find(',');
-        const bool last = measure + 1 == counts.preserved.size();
-        if ((comma == std::string_view::npos) != last) {
-            return std::nullopt;
-        }
-        const std::optional<int32_t> count =
-            NumberInRange(text.substr(0, comma), 0, MAX_PRESERVED_SOLUTIONS);
-        if (!count) {
-            return std::nullopt;
-        }
-        counts.preserved[measure] = *count;
-        text.remove_prefix(last ? text.size() : comma + 1);
-    }
-    return counts;
-}
-
 std::optional<r_DbAddArguments> ParseAdd(std::span<const std::string_view> words,
                                          std::string& problem) {
     r_DbAddArguments arguments;
@@ -191,7 +171,7 @@ std::string SolutionsJson(c_TrovFile& file, r_StoredLevel& stored) {
         c_JsonLine measures;
         WriteMeasures(measures, SolutionFromRecord(*record)->counters);
         c_JsonLine solution;
-        solution.Json("measures", measures.Finished()).Text("moves", moves.value_or(""));
+        solution.Object("measures", measures).Text("moves", moves.value_or(""));
         json += (json.size() > 1 ? "," : "") + solution.Finished();
     }
     return json + "]";

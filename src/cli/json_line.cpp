@@ -132,6 +132,12 @@ c_JsonLine& c_JsonLine::Boolean(std::string_view name, bool value) {
     return *this;
 }
 
+c_JsonLine& c_JsonLine::Object(std::string_view name, const c_JsonLine& value) {
+    Name(name);
+    text_ += value.Finished();
+    return *this;
+}
+
 std::string c_JsonLine::Finished() const {
     return text_ + "}";
 }

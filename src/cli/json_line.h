@@ -17,6 +17,8 @@ public:
     c_JsonLine& Boolean(std::string_view name, bool value);
     // A value that is JSON text already, such as an array of finished objects.
     c_JsonLine& Json(std::string_view name, std::string_view json);
+    // A member whose value is another object.
+    c_JsonLine& Object(std::string_view name, const c_JsonLine& value);
 
     // The object with its closing brace, without a line end.
     std::string Finished() const;

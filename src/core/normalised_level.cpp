@@ -7,7 +7,6 @@
 #include "core/symmetry.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <optional>
 
@@ -240,17 +239,24 @@ bool c_Normaliser::FreezeStuckBoxes() {
                 candidate[static_cast<size_t>(cell)] = 1;
             }
         }
-        for (bool released = true; released;) {
-            released = false;
-            std::erase_if(stuck, [&](int32_t cell) {
-                if (!FreeOnAxis(cell, 1, candidate) && !FreeOnAxis(cell, width_, candidate)) {
-                    return false;
-                }
-                candidate[static_cast<size_t>(cell)] = 0;
-                released = true;
-                return true;
-            });
+        // A release can free the neighbours only; they are looked at again, so that a long
+        // chain of releases costs no more than its length.
+        std::vector<int32_t> pending = stuck;
+        while (!pending.empty()) {
+            const int32_t cell = pending.back();
+            pending.pop_back();
+            if (candidate[static_cast<size_t>(cell)] == 0 ||
+                (!FreeOnAxis(cell, 1, candidate) && !FreeOnAxis(cell, width_, candidate))) {
+                continue;
+            }
+            candidate[static_cast<size_t>(cell)] = 0;
+            for (int32_t direction = 0; direction < DIRECTION_COUNT; ++direction) {
+                pending.push_back(cell + DirectionOffset(direction, width_));
+            }
         }
+        std::erase_if(stuck, [&candidate](int32_t cell) {
+            return candidate[static_cast<size_t>(cell)] == 0;
+        });
         if (stuck.empty()) {
             return frozeAny;
         }
@@ -440,6 +446,14 @@ const std::string& LevelHashCode(c_TrovaskLevel& level) {
         }
     }
     return level.hashCode;
+}
+
+int32_t NormalisedBoxCount(c_TrovaskLevel& level) {
+    const std::optional<r_Board> board = UnpackBoard(NormalisedForm(level).packedBoard);
+    if (!board) {
+        return -1;
+    }
+    return static_cast<int32_t>(std::count_if(board->cells.begin(), board->cells.end(), HasBox));
 }
 
 int32_t MapCellToNormalised(c_TrovaskLevel& level, int32_t cell) {

@@ -22,6 +22,9 @@ uint32_t LevelChecksum(c_TrovaskLevel& level);
 // The level hash code in base 36, cached in the level; empty when the level has no packed board.
 const std::string& LevelHashCode(c_TrovaskLevel& level);
 
+// The boxes on the normalised board, on a target or not; -1 when the level has none.
+int32_t NormalisedBoxCount(c_TrovaskLevel& level);
+
 // Where a cell of the level's grid as built lies on the normalised board; -1 when the level has
 // no normalised board or the cell lies outside it.
 int32_t MapCellToNormalised(c_TrovaskLevel& level, int32_t cell);

@@ -2,6 +2,7 @@
 
 #include "core/cell.h"
 #include "core/level.h"
+#include "core/nibble_writer.h"
 
 #include <algorithm>
 #include <array>
@@ -105,24 +106,6 @@ std::optional<int32_t> ReadSize(std::span<const uint8_t> packed, size_t& positio
     return (first & 0x7F) * 256 + packed[position++];
 }
 
-// Appends 4-bit codes two to a byte.
-class c_CodeWriter {
-public:
-    explicit c_CodeWriter(std::vector<uint8_t>& bytes) : bytes_(bytes) {}
-    void Append(uint8_t code) {
-        if (highHalf_) {
-            bytes_.push_back(static_cast<uint8_t>(code << 4));
-        } else {
-            bytes_.back() |= code;
-        }
-        highHalf_ = !highHalf_;
-    }
-
-private:
-    std::vector<uint8_t>& bytes_;
-    bool highHalf_ = true;
-};
-
 } // namespace
 
 std::vector<uint8_t> PackBoard(std::span<const uint8_t> cells, int32_t width, int32_t height) {
@@ -130,7 +113,7 @@ std::vector<uint8_t> PackBoard(std::span<const uint8_t> cells, int32_t width, in
     packed.reserve(4 + cells.size() / 2);
     AppendSize(packed, width);
     AppendSize(packed, height);
-    c_CodeWriter codes(packed);
+    c_NibbleWriter codes(std::move(packed));
     size_t position = 0;
     while (position < cells.size()) {
         const E_CELL_CLASS cellClass = CLASS_OF_CELL[cells[position]];
@@ -141,12 +124,12 @@ std::vector<uint8_t> PackBoard(std::span<const uint8_t> cells, int32_t width, in
         const r_CellClass& kind = CELL_CLASSES[cellClass];
         for (size_t left = end - position; left > 0;) {
             const auto run = std::min(left, static_cast<size_t>(kind.longestRun));
-            codes.Append(static_cast<uint8_t>(kind.firstCode + run - 1));
+            codes.Put(static_cast<uint8_t>(kind.firstCode + run - 1));
             left -= run;
         }
         position = end;
     }
-    return packed;
+    return codes.Finish(0);
 }
 
 std::optional<r_Board> UnpackBoard(std::span<const uint8_t> packed) {

@@ -1,6 +1,7 @@
 #include "core/packed_moves.h"
 
 #include "core/move_letters.h"
+#include "core/nibble_writer.h"
 
 namespace {
 
@@ -9,29 +10,6 @@ constexpr uint8_t FILLER_CODE = 15;
 constexpr size_t SHORT_RUN_MAX = 3; // codes 0..11: (run - 1) * 4 + direction
 constexpr size_t LONG_RUN_MIN = 7;  // count code c stands for c + 7 steps
 constexpr size_t LONG_RUN_MAX = 22;
-
-class c_NibbleWriter {
-public:
-    void Put(uint8_t code) {
-        if (highHalf_) {
-            bytes_.push_back(static_cast<uint8_t>(code << 4));
-        } else {
-            bytes_.back() |= code;
-        }
-        highHalf_ = !highHalf_;
-    }
-
-    std::vector<uint8_t> Finish() {
-        if (!highHalf_) {
-            Put(FILLER_CODE);
-        }
-        return std::move(bytes_);
-    }
-
-private:
-    std::vector<uint8_t> bytes_;
-    bool highHalf_ = true;
-};
 
 void PackRun(c_NibbleWriter& writer, E_DIRECTION direction, size_t run) {
     while (run > 0) {
@@ -90,7 +68,7 @@ std::vector<uint8_t> PackMoves(std::string_view moves) {
         ++run;
     }
     PackRun(writer, direction, run);
-    return writer.Finish();
+    return writer.Finish(FILLER_CODE);
 }
 
 std::optional<std::string> UnpackMoves(std::span<const uint8_t> packed, uint8_t transformation) {

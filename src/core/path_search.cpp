@@ -109,6 +109,10 @@ template <typename Stop> int32_t c_PathSearch::SpreadLayers(int32_t from, Stop s
         int32_t write = writtenForwards ? count - 1 : 0;
         const int32_t step = writtenForwards ? -1 : 1;
         for (int32_t slot = begin; slot < end; ++slot) {
+            if (BudgetSpent()) {
+                return 0;
+            }
+            budgetUsed_ += searchBudget_ >= 0 ? 1 : 0;
             const int32_t cell = queue[static_cast<size_t>(slot)];
             if (stop(cell)) {
                 return layer;
@@ -226,6 +230,10 @@ int32_t c_PathSearch::WalkTo(std::span<const uint8_t> cells, int32_t stride, int
 namespace {
 
 constexpr uint8_t BOX_BITS = CELL_BOX | CELL_UNTOUCHED_BOX | CELL_MARK4;
+
+// Cells the searches of one crossing, and of all crossings of one push-map, may look at.
+constexpr int64_t CROSSING_BUDGET = 200000;
+constexpr int64_t PUSH_MAP_BUDGET = 20000000;
 constexpr uint8_t PUSH_BLOCKING = CELL_WALL | CELL_BOX;
 // Pushes are tried right, left, down, up.
 constexpr std::array<int32_t, 4> PUSH_ORDER{DIR_RIGHT, DIR_LEFT, DIR_DOWN, DIR_UP};
@@ -360,7 +368,7 @@ int32_t c_PathSearch::SearchPushes(int32_t man, int32_t box, int32_t target,
         work_.board[static_cast<size_t>(box)] &= static_cast<uint8_t>(~CELL_BOX);
     }
     int32_t found = ExpandState(box, reached, -1, target);
-    for (size_t head = 0; found < 0 && head < stateQueue_.size(); ++head) {
+    for (size_t head = 0; found < 0 && head < stateQueue_.size() && !BudgetSpent(); ++head) {
         const int32_t state = stateQueue_[head];
         if (stateCovered_[static_cast<size_t>(state)] == stateGeneration_) {
             continue;
@@ -390,6 +398,7 @@ int32_t c_PathSearch::PushCount(int32_t state) const {
 int32_t c_PathSearch::BuildPushMoves(std::span<const uint8_t> original, int32_t stride, int32_t man,
                                      int32_t box, int32_t found, bool startFromPushMap,
                                      std::string& moves) {
+    searchBudget_ = -1; // the found path is written in full
     std::vector<int32_t> chain;
     for (int32_t state = found; state >= 0; state = stateParent_[static_cast<size_t>(state)]) {
         chain.push_back(state);
@@ -625,8 +634,15 @@ bool c_PathSearch::CrossBox(std::span<const uint8_t> original, int32_t stride, i
     pushed[static_cast<size_t>(box)] &= static_cast<uint8_t>(~BOX_BITS);
     pushed[static_cast<size_t>(beyond)] |= CELL_BOX;
     const auto boxCell = static_cast<int32_t>(box);
-    if (PushBox(pushed, stride, boxCell, static_cast<int32_t>(beyond), boxCell, crossing.back,
-                false) <= 0) {
+    // A box that cannot come back would let the search roam the whole board; each crossing, and
+    // all of them together, get a limited number of cells to look at.
+    searchBudget_ = std::min(CROSSING_BUDGET, pushMapBudget_);
+    budgetUsed_ = 0;
+    const int32_t pushes = PushBox(pushed, stride, boxCell, static_cast<int32_t>(beyond), boxCell,
+                                   crossing.back, false);
+    pushMapBudget_ -= budgetUsed_;
+    searchBudget_ = -1;
+    if (pushes <= 0) {
         return false;
     }
     // The last push put the box back on its cell: the man stands behind it.
@@ -649,7 +665,8 @@ void c_PathSearch::BuildPushMap(std::span<const uint8_t> original, int32_t strid
     SpreadPushMap(original, stride, man, 0, -1, layer);
     std::vector<uint8_t> tried(original.size(), 0); // directions each box was crossed in
     const std::array<int32_t, 4> offsets = NeighbourOffsets(stride);
-    for (int32_t crossings = 1; crossBoxes && !layer.empty(); ++crossings) {
+    pushMapBudget_ = PUSH_MAP_BUDGET;
+    for (int32_t crossings = 1; crossBoxes && !layer.empty() && pushMapBudget_ > 0; ++crossings) {
         if (stopAt >= 0 && pushMap_[static_cast<size_t>(stopAt)] >= 0) {
             return;
         }

@@ -138,8 +138,15 @@ private:
     int32_t RouteThroughBoxes(std::span<const uint8_t> original, int32_t stride, int32_t man,
                               int32_t to, std::string& moves);
 
+    bool BudgetSpent() const { return searchBudget_ >= 0 && budgetUsed_ >= searchBudget_; }
+
     r_Serching work_;
     int32_t lastLayer_ = 0; // highest layer number the current generation wrote
+
+    // Cells a search may take from its queues before it gives up; -1 for no limit.
+    int64_t searchBudget_ = -1;
+    int64_t budgetUsed_ = 0;
+    int64_t pushMapBudget_ = 0; // what the crossings of the push-map being built may still use
 
     // States of the push search: box cell * 4 + the side of the box the man stands on. A state
     // is queued once (entered) and expanded once for all sides one walk connects (covered).

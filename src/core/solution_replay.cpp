@@ -81,6 +81,7 @@ public:
 private:
     E_REPLAY_ERROR Step(const r_MoveLetter& move, size_t index);
     E_REPLAY_ERROR FlushWalk();
+    void KeepUnfinishedWalk();
     void Push(int32_t boxCell, int32_t offset, const r_MoveLetter& move, E_LETTER_SET set);
     int32_t UnframedCell(int32_t cell) const;
     bool WalkMayBeShortened() const;
@@ -92,7 +93,7 @@ private:
     std::string walk_; // walk letters collected since the last push
     int32_t walkFrom_; // where that walk began
     int32_t lastPushBox_ = -1;
-    int32_t lastPushDirection = -1;
+    int32_t lastPushDirection_ = -1;
     r_SolutionCounters counters_;
     bool stopped_ = false;
     size_t stoppedAt_ = 0;
@@ -143,7 +144,7 @@ void c_CountingReplay::Push(int32_t boxCell, int32_t offset, const r_MoveLetter&
     if (boxCell != lastPushBox_) {
         ++counters_.changes;
         ++counters_.inlines;
-    } else if (move.direction != lastPushDirection) {
+    } else if (move.direction != lastPushDirection_) {
         ++counters_.inlines;
     }
     if (!walk_.empty() || counters_.pushes == 0) {
@@ -164,7 +165,7 @@ void c_CountingReplay::Push(int32_t boxCell, int32_t offset, const r_MoveLetter&
 
     *output_ += MoveLetter(set, move.direction, true);
     lastPushBox_ = boxCell + offset;
-    lastPushDirection = move.direction;
+    lastPushDirection_ = move.direction;
     board_.man = boxCell;
     walkFrom_ = boxCell;
 }
@@ -217,7 +218,7 @@ r_ReplayOutcome c_CountingReplay::Run(std::string_view input, std::string& outpu
         const std::optional<r_MoveLetter> move = DecodeMoveLetter(input[index]);
         const E_REPLAY_ERROR error = move ? Step(*move, index) : REPLAY_NOT_A_STEP;
         if (error != REPLAY_OK) {
-            output += walk_;
+            KeepUnfinishedWalk();
             outcome.error = error;
             outcome.failedAt = index;
             return outcome;
@@ -231,8 +232,15 @@ r_ReplayOutcome c_CountingReplay::Run(std::string_view input, std::string& outpu
             return outcome;
         }
     }
-    output += walk_;
+    KeepUnfinishedWalk();
     return outcome;
+}
+
+// A walk that no push follows stays as it was played.
+void c_CountingReplay::KeepUnfinishedWalk() {
+    *output_ += walk_;
+    counters_.moves += static_cast<uint32_t>(walk_.size());
+    walk_.clear();
 }
 
 void AddCounters(r_SolutionCounters& sum, const r_SolutionCounters& part) {
@@ -277,15 +285,16 @@ r_ReplayOutcome ReplayWithCounters(c_TrovaskLevel& level, std::string& moves,
         output.append(moves, replay.StoppedAt());
     }
     moves = std::move(output);
-    if (counters != nullptr && outcome.success) {
-        if (replay.Stopped()) {
-            AddCounters(*counters, replay.Counters());
-            if (replay.Counters().pushes == 0) {
-                counters->firstPushCell = replay.Counters().firstPushCell;
-                counters->initialWalk = replay.Counters().initialWalk;
-            }
-        } else {
-            *counters = replay.Counters();
+    if (counters == nullptr) {
+        return outcome;
+    }
+    if ((flags & REPLAY_STOP_AT_SKIP) == 0) {
+        *counters = replay.Counters();
+    } else if (outcome.success) {
+        AddCounters(*counters, replay.Counters());
+        if (replay.Counters().pushes == 0) {
+            counters->firstPushCell = replay.Counters().firstPushCell;
+            counters->initialWalk = replay.Counters().initialWalk;
         }
     }
     return outcome;

@@ -43,13 +43,15 @@ struct r_ReplayOutcome {
 // REPLAY_KEEP_LATER_WALKS); letters after the solving push are dropped. The string receives the
 // cleaned replay: walks as kept or found, pushes in upper case in the set of their letter.
 //
-// counters receives the measures of the cleaned replay. With REPLAY_STOP_AT_SKIP the replay
-// stops before the first push met once the output holds skipCount letters: the measures of the
-// part before it are added to counters, its first-push cell and initial walk set when it is the
+// counters receives the measures of the cleaned replay, of the part played when it fails or ends
+// unsolved; a walk that no push follows is kept and counted as played. With REPLAY_STOP_AT_SKIP the
+// replay stops before the first push met once the output holds skipCount letters: the measures of
+// the part before it are added to counters, its first-push cell and initial walk set when it is the
 // first push, and with REPLAY_KEEP_REST the rest of the input follows unchanged.
 //
 // Success: the level was solved, or with REPLAY_STOP_AT_SKIP the stop was reached. A failed
-// replay leaves in the string what it produced so far and does not touch counters.
+// replay leaves in the string what it produced so far; with REPLAY_STOP_AT_SKIP it does not
+// touch counters.
 r_ReplayOutcome ReplayWithCounters(c_TrovaskLevel& level, std::string& moves,
                                    r_SolutionCounters* counters, uint32_t flags,
                                    int32_t startCell = -1, size_t skipCount = 0);

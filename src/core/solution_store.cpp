@@ -176,6 +176,24 @@ void ChooseAmongSymmetricForms(c_TrovaskLevel& level, c_TrovaskSolution& record)
 
 } // namespace
 
+namespace {
+
+// When the forced steps out of a dead end already solve the level, every solution is those steps
+// and the normalised board has nothing left to play: the record keeps no moves and the measures
+// of the steps on the level's own board.
+bool StoreForcedSolution(c_TrovaskLevel& level, c_TrovaskSolution& record, std::string text) {
+    r_SolutionCounters measured;
+    if (!ReplayWithCounters(level, text, &measured, 0).solved) {
+        return false;
+    }
+    measured.firstPushCell = -1;
+    record.counters = measured;
+    record.packedMoves = std::make_shared<const std::vector<uint8_t>>();
+    return true;
+}
+
+} // namespace
+
 bool StoreMovesIntoSolution(c_TrovaskLevel& level, c_TrovaskSolution& record,
                             std::string_view moves, const r_SolutionCounters* counters,
                             bool cleanUp, const t_SolutionErrorReport& reportError) {
@@ -192,6 +210,9 @@ bool StoreMovesIntoSolution(c_TrovaskLevel& level, c_TrovaskSolution& record,
     std::string text(moves);
     if (cleanUp) {
         CleanUpMoves(text);
+    }
+    if (form.solvedByForcedSteps != 0) {
+        return StoreForcedSolution(level, record, text) || fail();
     }
     text.erase(0, std::min(form.prefixWalk.size(), text.size()));
     text = TransformMoves(form.suffixWalk + text, form.transformation);
@@ -262,6 +283,7 @@ std::shared_ptr<c_TrovaskSolution> CountedFrom(const r_Board& framed, c_PathSear
         counters.moves - std::min(counters.moves, static_cast<uint32_t>(counters.initialWalk)) +
         static_cast<uint32_t>(walk);
     counted->counters.initialWalk = walk;
+    counted->packedMoves = record.packedMoves;
     return counted;
 }
 

@@ -136,6 +136,9 @@ void c_MainController::Execute(E_COMMAND command, int16_t parameter) {
     case move:
         Move(parameter);
         break;
+    case transform:
+        Transform(parameter);
+        break;
     case jumpEnd:
         JumpEnd(parameter);
         break;

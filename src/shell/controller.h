@@ -10,6 +10,7 @@
 #include "shell/command_line.h"
 #include "shell/platform.h"
 #include "shell/settings_lists.h"
+#include "shell/transformation_dialog.h"
 #include "storage/collection_opener.h"
 
 #include <array>
@@ -188,6 +189,14 @@ public:
     // The moves of the mouse path still to be played.
     const std::string& MousePath() const { return mousePath_; }
 
+    // The "Select transformation" dialog (transform_command.cpp): the shown orientation and
+    // the four settings it starts with; and the player's choice, whose changed settings are
+    // stored in the player's options before the orientation is applied.
+    r_TransformationChoice TransformationChoice();
+    void AcceptTransformationChoice(const r_TransformationChoice& choice);
+    // Opens the help page of a dialog.
+    void OpenDialogHelp(std::string_view topic) { OpenHelp(topic, false); }
+
     void SetPlayToTarget(const r_PlayToTarget& target) { playTo_ = target; }
     void ClearPlayToTarget() { playTo_.reset(); }
 
@@ -284,6 +293,11 @@ private:
 
     // Commands.
     void Move(int16_t parameter);
+    // 0..7: the board shown in that orientation; 8..11: turned left, right, mirrored
+    // vertically, horizontally.
+    void Transform(int16_t parameter);
+    // The orientation the board is shown in; 0 without a level.
+    uint8_t ShownOrientation() const;
     void Undo(int16_t parameter);
     void Redo(int16_t parameter);
     void RedoStep();

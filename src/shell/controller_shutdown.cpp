@@ -1,4 +1,5 @@
 #include "core/move_text.h"
+#include "core/symmetry.h"
 #include "input/options.h"
 #include "shell/controller.h"
 #include "shell/history_text.h"
@@ -42,6 +43,8 @@ void c_MainController::AutoSaveMoves() {
         moves = Reversed(play_.RedoStack());
         level = replayLevelTag_;
     }
+    // Kept for the level as stored, whatever orientation it is shown in.
+    moves = TransformMovesBack(moves, ShownOrientation());
     PlainMoves(moves);
     if (moves.empty() || level <= 0) {
         return;

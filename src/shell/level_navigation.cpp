@@ -1,4 +1,6 @@
 #include "core/cell.h"
+#include "core/display_transform.h"
+#include "core/symmetry.h"
 #include "shell/controller.h"
 #include "shell/history_text.h"
 #include "storage/collection.h"
@@ -156,10 +158,15 @@ bool c_MainController::LoadLevelKeeping(int32_t index, bool carryMoves,
         return true;
     }
     index = std::clamp(index, 0, count - 1);
+    const uint8_t shownOrientation = ShownOrientation();
+    const uint8_t orientation =
+        index == loadedIndex_ || OptionOn(ioKeepTransformation) ? shownOrientation : 0;
+    carried = TransformMoves(TransformMovesBack(carried, shownOrientation), orientation);
     c_SqrTrovaskLevel* level = collection_->Level(index);
     std::unique_ptr<c_SqrTrovaskLevel> playCopy;
     if (level != nullptr) {
         playCopy = level->MakePlayCopy(SHAPE_VARIANT_NO_SPLIT);
+        TurnLevelToOrientation(*playCopy, orientation, SHAPE_VARIANT_NO_SPLIT);
     }
     bool marksKept = false;
     if (playCopy && keptCells != nullptr && keptCells->size() == playCopy->cells.size()) {

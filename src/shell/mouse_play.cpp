@@ -258,10 +258,9 @@ std::vector<int32_t> c_MainController::BoardHints() {
         return pushableBoxes_;
     }
     const int32_t marked = selectedBox_ >= 0 ? selectedBox_ : notPushableBox_;
-    const bool showReach = flags_.pushHints || OptionOn(ioShowPushHints);
     if (marked >= 0) {
         hints.assign(level->cells.size(), 0);
-        if (selectedBox_ >= 0 && showReach) {
+        if (selectedBox_ >= 0 && flags_.pushHints) {
             const std::vector<uint8_t> reach = search_.BoxReach(
                 level->cells, level->width, level->man, selectedBox_, OptionOn(ioGoThroughBoxes));
             std::copy(reach.begin(), reach.end(), hints.begin());

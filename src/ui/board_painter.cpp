@@ -2,6 +2,7 @@
 
 #include "core/cell.h"
 #include "core/level.h"
+#include "core/path_search.h"
 #include "ui/skin.h"
 
 #include <QGuiApplication>
@@ -81,6 +82,81 @@ void MarkUnvisitedFloor(QImage& target, const QRect& cell, const QRect& clip) {
     FrameRect(target, red, thickness, clip, MARK_RED);
     FrameRect(target, red.adjusted(thickness, thickness, -thickness, -thickness), thickness, clip,
               MARK_GREEN);
+}
+
+// The inset shape of the hints: s * 3 / 8 left free on every side, at least one pixel drawn.
+QRect HintShape(QPoint at, int32_t size) {
+    const int inset = std::min(size * 3 / 8, (size - 1) / 2);
+    return QRect(at, QSize(size, size)).adjusted(inset, inset, -inset, -inset);
+}
+
+// A black shape with a white outline, which stands out on every skin.
+void DrawPickedOut(QPainter& painter, const QRect& shape, bool ellipse) {
+    painter.setPen(QPen(Qt::white, 1));
+    painter.setBrush(Qt::black);
+    const QRect drawn = shape.adjusted(0, 0, -1, -1);
+    ellipse ? painter.drawEllipse(drawn) : painter.drawRect(drawn);
+}
+
+void DrawHint(QPainter& painter, QPoint at, int32_t size, uint8_t cell, int32_t hint,
+              const r_BoardColors& colors) {
+    const QRect shape = HintShape(at, size);
+    if (hint < 0) {
+        DrawPickedOut(painter, shape, HasBox(cell));
+    } else if (HasBox(cell) && (cell & CELL_MARK4) != 0) {
+        painter.fillRect(shape, Qt::white);
+        painter.fillRect(shape.adjusted(1, 1, -1, -1), Qt::red);
+    } else {
+        painter.setPen(QPen(colors.text, 1));
+        painter.setBrush(colors.highlight);
+        painter.drawEllipse(shape.adjusted(0, 0, -1, -1));
+    }
+}
+
+void DrawMovableMark(QPainter& painter, QPoint at, int32_t size, uint8_t marked,
+                     const r_BoardColors& colors) {
+    const QRect shape = HintShape(at, size);
+    const bool ellipse = (marked & CELL_FILL_MARK) == 0;
+    if ((marked & (MOVABLE_MARK_STUCK | MOVABLE_MARK_DETOUR)) != 0) {
+        DrawPickedOut(painter, shape.adjusted(-1, -1, 1, 1), ellipse);
+        return;
+    }
+    painter.setPen(QPen(colors.text, 1));
+    painter.setBrush(colors.highlight);
+    const QRect drawn = shape.adjusted(0, 0, -1, -1);
+    ellipse ? painter.drawEllipse(drawn) : painter.drawRect(drawn);
+}
+
+// The hints and the movable-box overlay over the cells inside the clip.
+void PaintHints(QImage& target, const QRect& clip, const r_BoardView& view, int32_t size,
+                const r_BoardColors& colors) {
+    const c_SqrTrovaskLevel& level = *view.level;
+    const size_t count = level.cells.size();
+    const bool hints = view.hints.size() == count;
+    const bool movable = view.movable.size() == count;
+    if (!hints && !movable) {
+        return;
+    }
+    QPainter painter(&target);
+    painter.setClipRect(clip);
+    for (int32_t row = 1; row < level.height - 1; ++row) {
+        for (int32_t column = 1; column < level.width - 1; ++column) {
+            const QPoint at(view.origin.x() + (column - 1) * size,
+                            view.origin.y() + (row - 1) * size);
+            if (!clip.intersects(QRect(at, QSize(size, size)))) {
+                continue;
+            }
+            const auto index = static_cast<size_t>(row) * static_cast<size_t>(level.width) +
+                               static_cast<size_t>(column);
+            const uint8_t cell = level.cells[index];
+            if (movable && HasBox(cell)) {
+                DrawMovableMark(painter, at, size, view.movable[index], colors);
+            }
+            if (hints && view.hints[index] != 0) {
+                DrawHint(painter, at, size, cell, view.hints[index], colors);
+            }
+        }
+    }
 }
 
 // Wall-like cells for the inner-corner fill: walls, frozen boxes, work values and unreachable
@@ -432,6 +508,9 @@ bool c_BoardPainter::Paint(QImage& target, const QRect& dirty, const r_BoardView
         }
     }
 
+    if (hasBoard && !cellClip.isEmpty()) {
+        PaintHints(target, cellClip, view, size, style.colors);
+    }
     if (ruler && !cellsArea.contains(clip)) {
         QPainter painter(&target);
         PaintRulers(painter, clip, view, size, style.colors);

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 class c_SqrTrovaskLevel;
@@ -73,6 +74,14 @@ struct r_BoardView {
     std::optional<QPoint> mouseCell; // grid column and row under the mouse, for the rulers
     bool untouchedMarks = false;     // untouched boxes and unvisited floor are marked
     int32_t finishPhase = -1;        // 0..3 while the finish is animated
+    // Path and push hints, one value per cell, empty for none: a negative value is drawn
+    // black with a white outline (an ellipse on a box, a rectangle elsewhere), a positive one as
+    // an ellipse in the highlight colours (a white and a red square on a marked box).
+    std::span<const int32_t> hints;
+    // The movable-box overlay, one value per cell, empty for none: the cells with the marks of
+    // the movable-boxes search. Every box gets an ellipse (a rectangle on a fill-marked cell);
+    // the boxes that cannot be pushed at once are drawn black with a white outline.
+    std::span<const uint8_t> movable;
 };
 
 // Paints the board area off screen. The wall shapes and the background picture are kept

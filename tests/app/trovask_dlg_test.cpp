@@ -547,7 +547,7 @@ TEST_F(TrovaskWindow, ControlsWithoutTheirFunctionAreShownDisabledWithATip) {
     std::filesystem::create_directories(elsewhere.parent_path());
     WriteBytes(elsewhere, OTHER_COLLECTION);
     StartWindow(elsewhere.string());
-    for (const char* name : {"transformButton", "macroButton", "playerCombo"}) {
+    for (const char* name : {"macroButton", "playerCombo"}) {
         SCOPED_TRACE(name);
         auto* control = window->findChild<QWidget*>(name);
         ASSERT_NE(control, nullptr);

@@ -246,6 +246,52 @@ TEST(CliReplay, ReadsMovesFromAFileAndRefusesUnplayableLevels) {
     EXPECT_EQ(none.err, "drevalon-cli: " + levels + ": no solution to replay\n");
 }
 
+TEST(CliReplay, CleanGivesTheMovesAsTheyWouldBeStored) {
+    const r_Run run = RunTool(
+        {"replay", Fixture("replays.txt"), "--level", "2", "--moves", "lrRurrlrdLLLrr", "--clean"});
+    EXPECT_EQ(run.status, CLI_ALL_WELL);
+    // The walk after the first push is measured by its shortest form, the two steps before it as
+    // they are; the clean text also loses the reversals and what follows the solving push.
+    EXPECT_EQ(run.out, "{\"level\":2,\"solved\":true,\"pushes\":4,\"moves\":6,\"inlines\":2,"
+                       "\"changes\":1,\"sessions\":2,\"clean\":\"RurrdLLL\"}\n");
+}
+
+// A level and its solutions: the two first are mirror images on a symmetric board and store the
+// same record, the third is the first with detours, the fourth runs a box into the wall.
+constexpr std::string_view BEST_LEVELS = "  #####\n"
+                                         "###   #\n"
+                                         "#.@$  #\n"
+                                         "###   #\n"
+                                         "  #####\n"
+                                         "Solution: RdrruLLL\n"
+                                         "Solution: RurrdLLL\n"
+                                         "Solution: RullrrrrdLLL\n"
+                                         "Solution: RRRR\n"
+                                         "\n"
+                                         "####\n"
+                                         "#@ #\n"
+                                         "####\n";
+
+TEST(CliBest, PrintsTheBestStoredSolutionOfEachMeasureWithItsIndex) {
+    TempFolder folder;
+    const std::string file = folder.WriteFile("best.xsb", BEST_LEVELS);
+    const r_Run run = RunTool({"best", file});
+    EXPECT_EQ(run.status, CLI_LEVEL_FAILED);
+    const std::string first = "{\"index\":1,\"line\":6,\"pushes\":4,\"moves\":5,\"inlines\":2,"
+                              "\"changes\":1,\"sessions\":2}";
+    EXPECT_EQ(run.out, "{\"level\":1,\"solutions\":4,\"failed\":1,\"pushes\":" + first +
+                           ",\"moves\":" + first + ",\"inlines\":" + first +
+                           ",\"changes\":" + first + ",\"sessions\":" + first +
+                           "}\n"
+                           "{\"level\":2,\"solutions\":0,\"failed\":0}\n");
+    EXPECT_NE(run.err.find("line 9: Internal error during optimize! Please report to author!"),
+              std::string::npos)
+        << run.err;
+
+    const r_Run none = RunTool({"best", file, "--level", "1", "--keep", "0,1,0,0,0"});
+    EXPECT_EQ(none.out, "{\"level\":1,\"solutions\":4,\"failed\":1,\"moves\":" + first + "}\n");
+}
+
 TEST(CliUsage, RefusesBadArgumentsWithStatusTwo) {
     const std::string file = Fixture("replays.txt");
     struct r_Case {
@@ -276,6 +322,14 @@ TEST(CliUsage, RefusesBadArgumentsWithStatusTwo) {
         {{"transform", file, "--t"}, "drevalon-cli: --t needs a value"},
         {{"transform", file, "--level", "9", "--t", "0"},
          "drevalon-cli: " + file + " has no level 9"},
+        {{"best"}, "drevalon-cli: best needs a file"},
+        {{"best", file, "--keep", "1,1,1,1"},
+         "drevalon-cli: --keep needs five counts from 0 to 10000: P,M,I,C,S"},
+        {{"best", file, "--keep", "1,1,1,1,10001"},
+         "drevalon-cli: --keep needs five counts from 0 to 10000: P,M,I,C,S"},
+        {{"best", file, "--keep", "1,1,1,1,1,"},
+         "drevalon-cli: --keep needs five counts from 0 to 10000: P,M,I,C,S"},
+        {{"best", file, "--level", "7"}, "drevalon-cli: " + file + " has no level 7"},
     };
     for (const r_Case& testCase : cases) {
         SCOPED_TRACE(testCase.firstErrLine);

@@ -206,11 +206,18 @@ TEST(NormalisedLevel, ALevelWithoutCellsOrFloorHasNoIdentity) {
     EXPECT_EQ(LevelChecksum(empty), 0u);
     EXPECT_EQ(LevelHashCode(empty), "");
     EXPECT_EQ(MapCellToNormalised(empty, 0), -1);
+    EXPECT_EQ(NormalisedBoxCount(empty), -1);
 
     auto noMan = BuiltLevel({"#####", "#$ .#", "#####"});
     EXPECT_FALSE(Normalise(*noMan));
     EXPECT_TRUE(noMan->normalised.packedBoard.empty());
     EXPECT_EQ(LevelChecksum(*noMan), 0u);
+}
+
+// Frozen boxes are walls of the canonical board; the others count.
+TEST(NormalisedLevel, CountsTheBoxesLeftOnTheCanonicalBoard) {
+    EXPECT_EQ(NormalisedBoxCount(*BuiltLevel(FIXTURES[0])), 2);
+    EXPECT_EQ(NormalisedBoxCount(*BuiltLevel(FIXTURES[2])), 0);
 }
 
 TEST(NormalisedLevel, TheFormFollowsTheBoardWhenItChanges) {

@@ -8,6 +8,7 @@
 #include "core/solution_replay.h"
 #include "core/symmetry.h"
 #include "level_test_support.h"
+#include "played_counters.h"
 #include "storage/collection.h"
 #include "storage/collection_reader.h"
 
@@ -57,7 +58,7 @@ TEST(SolutionReplay, CountsCleansAndFailsAsTheCasesSay) {
          {29, 1, 4, 6, 2, 2, 3}},
         {"other letter sets keep their set", "mKKjjmKK", 0, true, REPLAY_OK, "mKKjjmKK", solved},
         {"step into a wall", "u", 0, false, REPLAY_NOT_A_STEP, "", {}},
-        {"not a move letter", "dx", 0, false, REPLAY_NOT_A_STEP, "d", {}},
+        {"not a move letter", "dx", 0, false, REPLAY_NOT_A_STEP, "d", {0, 0, 0, 1, 0, 0, 0}},
         {"exact case: push letter onto a free cell",
          "D",
          REPLAY_EXACT_CASE,
@@ -71,9 +72,21 @@ TEST(SolutionReplay, CountsCleansAndFailsAsTheCasesSay) {
          false,
          REPLAY_WALK_LETTER_PUSHES,
          "d",
-         {}},
-        {"push against a wall", "dRRRR", 0, false, REPLAY_PUSH_BLOCKED, "dRRR", {}},
-        {"not solved at the end", "dR", 0, false, REPLAY_OK, "dR", {}},
+         {0, 0, 0, 1, 0, 0, 0}},
+        {"push against a wall",
+         "dRRRR",
+         0,
+         false,
+         REPLAY_PUSH_BLOCKED,
+         "dRRR",
+         {29, 1, 3, 1, 1, 1, 1}},
+        {"not solved at the end: the last walk stays as played",
+         "dRlur",
+         0,
+         false,
+         REPLAY_OK,
+         "dRlur",
+         {29, 1, 1, 4, 1, 1, 1}},
     };
     for (const r_ReplayCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,12 +101,16 @@ TEST(SolutionReplay, CountsCleansAndFailsAsTheCasesSay) {
     }
 }
 
-TEST(SolutionReplay, FailureReportsTheLetterAndLeavesTheCountersAlone) {
+TEST(SolutionReplay, FailureReportsTheLetterAndWhatWasPlayedBeforeIt) {
     auto level = level_test::BuiltLevel(ROOM);
     std::string moves = "dRRRR";
     r_SolutionCounters counters{1, 2, 3, 4, 5, 6, 7};
-    const r_ReplayOutcome outcome = ReplayWithCounters(*level, moves, &counters, 0);
-    EXPECT_EQ(outcome.failedAt, 4u);
+    EXPECT_EQ(ReplayWithCounters(*level, moves, &counters, 0).failedAt, 4u);
+    EXPECT_EQ(counters, (r_SolutionCounters{29, 1, 3, 1, 1, 1, 1}));
+
+    moves = "dRRRR";
+    counters = {1, 2, 3, 4, 5, 6, 7};
+    EXPECT_FALSE(ReplayWithCounters(*level, moves, &counters, REPLAY_STOP_AT_SKIP, -1, 10).success);
     EXPECT_EQ(counters, (r_SolutionCounters{1, 2, 3, 4, 5, 6, 7}));
 }
 
@@ -134,21 +151,6 @@ std::string RoundTrip(const c_PlayState& play, std::mt19937& random) {
         }
     }
     return walk + ReverseWalk(walk);
-}
-
-// Plays a text with the play state; its counters when it solves the level.
-std::optional<r_PlayCounters> PlayedCounters(c_SqrTrovaskLevel& level, std::string_view moves) {
-    c_PlayState play;
-    play.Reset(level.MakePlayCopy(0));
-    for (const char letter : moves) {
-        if (play.Step(letter, false) != STEP_DONE) {
-            return std::nullopt;
-        }
-    }
-    if (!play.Solved(true)) {
-        return std::nullopt;
-    }
-    return play.Counters();
 }
 
 TEST(SolutionReplay, AgreesWithThePlayStateOnBundledSolutionsWithAndWithoutDetours) {

@@ -10,6 +10,7 @@
 #include "core/symmetry.h"
 #include "level_forms.h"
 #include "level_test_support.h"
+#include "played_counters.h"
 #include "storage/collection.h"
 #include "storage/collection_reader.h"
 
@@ -27,18 +28,6 @@ std::shared_ptr<c_TrovaskSolution> Record(r_SolutionCounters counters, std::stri
 r_SolutionCounters Measures(uint32_t pushes, uint32_t moves, uint32_t inlines, uint32_t changes,
                             uint32_t sessions) {
     return {0, 0, pushes, moves, inlines, changes, sessions};
-}
-
-// Plays moves with the play state; its counters when every step is played and the level solved.
-std::optional<r_PlayCounters> PlayedCounters(c_SqrTrovaskLevel& level, std::string_view moves) {
-    c_PlayState play;
-    play.Reset(level.MakePlayCopy(0));
-    for (const char letter : moves) {
-        if (play.Step(letter, false) != STEP_DONE) {
-            return std::nullopt;
-        }
-    }
-    return play.Solved(true) ? std::optional(play.Counters()) : std::nullopt;
 }
 
 TEST(SolutionRecord, EveryOrientationStoresOneNormalisedFormThatSolvesEachOrientation) {
@@ -110,6 +99,17 @@ TEST(SolutionRecord, AFailedStoreReportsTheErrorAndKeepsTheRecord) {
                                                  "to author!"});
     EXPECT_EQ(record->counters, before.counters);
     EXPECT_EQ(record->packedMoves, before.packedMoves);
+}
+
+// The man's first step out of his dead end is forced and already solves the level: the
+// normalised board has nothing left to play, yet the solution is stored with its measures.
+TEST(SolutionRecord, ALevelSolvedByTheForcedStepsIsStoredWithoutMoves) {
+    auto level = level_test::BuiltLevel({"#####", "#@$.#", "#####"});
+    c_TrovaskSolution record;
+    ASSERT_TRUE(StoreMovesIntoSolution(*level, record, "R", nullptr, true, {}));
+    EXPECT_EQ(record.counters, (r_SolutionCounters{-1, 0, 1, 0, 1, 1, 1}));
+    EXPECT_EQ(record.PackedLength(), 0);
+    EXPECT_FALSE(StoreMovesIntoSolution(*level, record, "l", nullptr, true, {}));
 }
 
 TEST(SolutionCompare, MeasureFirstThenTheOtherMeasuresThenThePackedMoves) {

@@ -1,4 +1,5 @@
 #include "core/cell.h"
+#include "core/path_search.h"
 #include "ui/board_painter.h"
 #include "ui/skin.h"
 #include "ui_test_support.h"
@@ -437,6 +438,44 @@ TEST(BoardPainter, UntouchedBoxesAndUnvisitedFloorAreMarked) {
         EXPECT_TRUE(board.CellShowsTile(2, 3, TILE_BOX));
         EXPECT_TRUE(board.CellShowsTile(3, 3, TILE_FLOOR));
     }
+}
+
+TEST(BoardPainter, HintsAndTheMovableOverlayAreDrawnOverTheCells) {
+    Board board(SMALL_ROOM, PatternSkin(16, 8, QSize(8, 8)));
+    const int32_t width = board.level.play->width;
+    auto index = [width](int32_t row, int32_t column) {
+        return static_cast<size_t>(row * width + column);
+    };
+    std::vector<int32_t> hints(board.level.play->cells.size(), 0);
+    hints[index(2, 3)] = -1; // the selected box
+    hints[index(3, 3)] = 1;  // where it can go
+    hints[index(3, 4)] = -1; // a marked floor cell
+    board.view.hints = hints;
+    ASSERT_TRUE(board.Paint());
+    const QPoint middle(8, 8);
+    const QRgb highlight = board.style.colors.highlight.rgb();
+    EXPECT_EQ(board.target.pixel(board.Cell(2, 3) + middle), qRgb(0, 0, 0));
+    EXPECT_EQ(board.target.pixel(board.Cell(3, 4) + middle), qRgb(0, 0, 0));
+    EXPECT_EQ(board.target.pixel(board.Cell(3, 4) + QPoint(6, 6)), qRgb(255, 255, 255))
+        << "the outline of the rectangle";
+    EXPECT_EQ(board.target.pixel(board.Cell(3, 3) + middle), highlight);
+    EXPECT_EQ(board.target.pixel(board.Cell(3, 3) + QPoint(1, 1)),
+              board.Sheet().Image().pixel(board.Tile(TILE_FLOOR) + QPoint(1, 1)))
+        << "the cell's tile around the mark";
+    EXPECT_TRUE(board.CellShowsTile(3, 2, TILE_FLOOR)) << "no hint there";
+
+    board.view.hints = {};
+    std::vector<uint8_t> movable = board.level.play->cells;
+    movable[index(2, 3)] |= MOVABLE_MARK_STUCK;
+    board.view.movable = movable;
+    ASSERT_TRUE(board.Paint());
+    EXPECT_EQ(board.target.pixel(board.Cell(2, 3) + middle), qRgb(0, 0, 0));
+    EXPECT_EQ(board.target.pixel(board.Cell(2, 5) + middle), highlight) << "a movable box";
+    EXPECT_TRUE(board.CellShowsTile(3, 3, TILE_FLOOR)) << "floor gets no overlay";
+
+    board.view.movable = std::span<const uint8_t>(movable).first(3);
+    ASSERT_TRUE(board.Paint());
+    EXPECT_TRUE(board.CellShowsTile(2, 3, TILE_BOX)) << "marks of another board are ignored";
 }
 
 TEST(BoardPainter, FinishAnimationFrames) {
