@@ -1,5 +1,7 @@
 #include "cli/cli_commands.h"
 
+#include "cli/cli_support.h"
+#include "cli/db_commands.h"
 #include "cli/json_line.h"
 #include "cli/move_replay.h"
 #include "core/corner_shapes.h"
@@ -33,7 +35,10 @@ constexpr std::string_view USAGE =
     "       drevalon-cli path FILE [--level N] [--moves TEXT] [--through-boxes]\n"
     "                         [--box COL,ROW] --to COL,ROW\n"
     "       drevalon-cli transform FILE [--level N] --t T\n"
-    "       drevalon-cli best FILE [--level N] [--keep P,M,I,C,S]\n";
+    "       drevalon-cli best FILE [--level N] [--keep P,M,I,C,S]\n"
+    "       drevalon-cli db add PLAYERFILE FILE [--level N] [--keep P,M,I,C,S]\n"
+    "       drevalon-cli db list PLAYERFILE\n"
+    "       drevalon-cli db check PLAYERFILE\n";
 
 // Move files beyond this size cannot hold a history the game keeps, even with spaces.
 constexpr uint32_t MAX_MOVES_FILE = 512u << 20;
@@ -58,12 +63,14 @@ std::string_view StatusName(E_LEVEL_CHECK check) {
     return "unknown";
 }
 
+} // namespace
+
 int Usage(std::ostream& err, std::string_view problem) {
     err << "drevalon-cli: " << problem << "\n" << USAGE;
     return CLI_USAGE_ERROR;
 }
 
-void CannotOpen(std::ostream& err, std::string_view path, std::string_view reason = {}) {
+void CannotOpen(std::ostream& err, std::string_view path, std::string_view reason) {
     err << "drevalon-cli: Can not open file <" << path << ">";
     if (!reason.empty()) {
         err << ": " << reason;
@@ -71,7 +78,6 @@ void CannotOpen(std::ostream& err, std::string_view path, std::string_view reaso
     err << "\n";
 }
 
-// The collection of a file, or null (with a message) when the file cannot be read.
 std::unique_ptr<c_TrovaskCollection>
 ReadCollectionFile(std::string_view path, const r_LevelTextOptions& options, std::ostream& err) {
     auto collection = std::make_unique<c_TrovaskCollection>();
@@ -85,6 +91,8 @@ ReadCollectionFile(std::string_view path, const r_LevelTextOptions& options, std
                                                      : std::string_view{});
     return nullptr;
 }
+
+namespace {
 
 bool ReportIfEmpty(const c_TrovaskCollection& collection, std::string_view path,
                    std::ostream& err) {
@@ -150,6 +158,8 @@ struct r_ReplayArguments {
     bool clean = false;
 };
 
+} // namespace
+
 std::optional<int32_t> NumberInRange(std::string_view text, int32_t lowest, int32_t highest) {
     int32_t number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
@@ -159,6 +169,8 @@ std::optional<int32_t> NumberInRange(std::string_view text, int32_t lowest, int3
     }
     return number;
 }
+
+namespace {
 
 std::optional<int32_t> PositiveNumber(std::string_view text) {
     return NumberInRange(text, 1, std::numeric_limits<int32_t>::max());
@@ -509,6 +521,8 @@ int TransformLevel(std::span<const std::string_view> words, std::ostream& out, s
     return CLI_ALL_WELL;
 }
 
+} // namespace
+
 // "P,M,I,C,S": how many solutions to preserve for each measure.
 std::optional<r_RetentionCounts> ParseKeep(std::string_view text) {
     r_RetentionCounts counts;
@@ -528,6 +542,8 @@ std::optional<r_RetentionCounts> ParseKeep(std::string_view text) {
     }
     return counts;
 }
+
+namespace {
 
 // Stores every solution of a level in its store; returns the number that failed.
 int32_t StoreLevelSolutions(c_SqrTrovaskLevel& level, int32_t number,
@@ -648,6 +664,9 @@ int RunCli(std::span<const std::string_view> arguments, std::ostream& out, std::
     }
     if (verb == "transform") {
         return TransformLevel(rest, out, err);
+    }
+    if (verb == "db") {
+        return RunDbCommand(rest, out, err);
     }
     if (verb == "best") {
         return BestSolutions(rest, out, err);

@@ -1,4 +1,5 @@
 #include "cli/cli_commands.h"
+#include "cli/cli_test_run.h"
 #include "cli/json_line.h"
 #include "temp_folder.h"
 
@@ -9,23 +10,6 @@
 #include <vector>
 
 namespace {
-
-struct r_Run {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-r_Run RunTool(const std::vector<std::string>& words) {
-    const std::vector<std::string_view> arguments(words.begin(), words.end());
-    std::ostringstream out;
-    std::ostringstream err;
-    r_Run run;
-    run.status = RunCli(arguments, out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
 
 std::string Fixture(std::string_view name) {
     return std::string(DREVALON_FIXTURES) + "/collections/" + std::string(name);
