@@ -1,4 +1,5 @@
 #include "btree_test_store.h"
+#include "killed_child.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -129,7 +130,7 @@ struct Model {
         if (Apply(store, StepAt(i)) < 0) {
             _exit(3);
         }
-        if (write(reportTo, &i, sizeof i) != sizeof i) {
+        if (!ReportStep(reportTo, i)) {
             _exit(4);
         }
     }
@@ -143,26 +144,12 @@ TEST(BTreeStoreCrashTest, EveryFinishedStepSurvivesAKillAtAnyMoment) {
     uint32_t next = 0;
     int killedInAStep = 0;
     for (int round = 0; round < 40; ++round) {
-        int report[2];
-        ASSERT_EQ(pipe(report), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(report[0]);
-            RunSteps(path, next, report[1]);
-        }
-        close(report[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 25000));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << status;
-        uint32_t finished = 0;
-        uint32_t reported = next;
-        while (read(report[0], &finished, sizeof finished) == sizeof finished) {
-            reported = finished + 1;
-        }
-        close(report[0]);
+        const r_KilledChild child =
+            RunAndKill([&](int reportTo) { RunSteps(path, next, reportTo); },
+                       std::chrono::microseconds(2000 + random() % 25000));
+        ASSERT_TRUE(child.started);
+        ASSERT_TRUE(child.killed) << "the child stopped by itself";
+        const uint32_t reported = child.lastReported ? *child.lastReported + 1 : next;
         for (; next < reported; ++next) {
             model.Apply(StepAt(next));
         }

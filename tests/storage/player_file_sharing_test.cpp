@@ -3,6 +3,7 @@
 
 #include "core/level_test_support.h"
 #include "core/packed_moves.h"
+#include "killed_child.h"
 #include "storage/trov_file_check.h"
 #include "storage/trov_solutions.h"
 #include "temp_folder.h"
@@ -109,12 +110,7 @@ TEST(PlayerFileSharing, AKilledCopyLosesNoSolutionWhoseAddReturned) {
     std::mt19937 random(1717);
     int next = 1;
     for (int round = 0; round < 12; ++round) {
-        int report[2];
-        ASSERT_EQ(pipe(report), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(report[0]);
+        const auto addRooms = [&](int reportTo) {
             c_TrovFile file;
             if (file.Open(path, TROV_OPEN) != TROV_OPEN_OK) {
                 _exit(1);
@@ -122,19 +118,17 @@ TEST(PlayerFileSharing, AKilledCopyLosesNoSolutionWhoseAddReturned) {
             for (int k = next;; ++k) {
                 auto level = Room(k);
                 if (AddSolution(file, *level, Counts(10), RoomSolution(*level, k)) &&
-                    write(report[1], &k, sizeof k) != sizeof k) {
+                    !ReportStep(reportTo, static_cast<uint32_t>(k))) {
                     _exit(1);
                 }
             }
+        };
+        const r_KilledChild child =
+            RunAndKill(addRooms, std::chrono::microseconds(3000 + random() % 20000));
+        ASSERT_TRUE(child.started);
+        if (child.lastReported) {
+            next = static_cast<int>(*child.lastReported) + 1;
         }
-        close(report[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(3000 + random() % 20000));
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-        for (int added = 0; read(report[0], &added, sizeof added) == sizeof added;) {
-            next = added + 1;
-        }
-        close(report[0]);
 
         c_TrovFile file;
         ASSERT_EQ(file.Open(path, TROV_OPEN), TROV_OPEN_OK);
