@@ -83,9 +83,9 @@ public:
     virtual void FloodFill(std::span<uint8_t> fillCells, int32_t stride, int32_t start,
                            bool keepContents) const = 0;
 
-    // The parts below the fields are made on first use through their accessors: most levels of
-    // a collection are only read and listed, and would otherwise carry all three empty. The
-    // const accessors read an empty part without making one.
+    // These three parts are made on first use by the accessors: most levels of a collection are
+    // only read and listed, and would otherwise carry all three empty. The const accessors read
+    // an empty part without making one.
     r_NormalisedForm& Normalised();
     const r_NormalisedForm& Normalised() const;
     // The level's solutions, best first by each measure.
@@ -94,7 +94,7 @@ public:
     r_CornerShapes& CornerShapes();
     const r_CornerShapes& CornerShapes() const;
 
-    // The narrow fields lead so that they share the words after the table pointer.
+    // The narrow fields come first so that they share one word instead of padding one each.
     uint8_t kind = 0;
     uint8_t mouse = MOUSE_NOT_GIVEN;
     uint8_t orientation = 0;
