@@ -1,4 +1,5 @@
 #include "cli/cli_commands.h"
+#include "core/level.h"
 #include "storage/collection.h"
 #include "storage/collection_opener.h"
 #include "storage/collection_reader.h"
@@ -272,15 +273,39 @@ const std::string& SmallLevels() {
     return text;
 }
 
-// The small-level file on disk, written once and removed when the program ends.
-class c_SmallLevelFile {
-public:
-    c_SmallLevelFile()
-        : path_(std::filesystem::temp_directory_path() /
-                ("drevalon-bench-small-" + std::to_string(::getpid()) + ".xsb")) {
-        std::ofstream(path_, std::ios::binary) << SmallLevels();
+constexpr int TINY_LEVELS = 200000;
+
+// The smallest rooms a file can hold, 200,000 of them: three rows, the man, a box and a target
+// in a corridor of three to five cells in varying order, a blank line after each. Their text is
+// a few dozen bytes, so whatever a level holds beyond its board and texts shows at once.
+std::string GeneratedTinyLevels() {
+    static const std::string_view CORRIDORS[] = {"@$.", "@ $.", ".$@", "@$ .", " @$.", ".$ @"};
+    std::string text;
+    for (int level = 0; level < TINY_LEVELS; ++level) {
+        const std::string_view corridor = CORRIDORS[level % std::size(CORRIDORS)];
+        const std::string wall(corridor.size() + 2, '#');
+        text += wall + "\n#";
+        text += corridor;
+        text += "#\n" + wall + "\n\n";
     }
-    ~c_SmallLevelFile() {
+    return text;
+}
+
+const std::string& TinyLevels() {
+    static const std::string text = GeneratedTinyLevels();
+    return text;
+}
+
+// A generated level file on disk, written once and removed when the program ends.
+class c_LevelFile {
+public:
+    c_LevelFile(std::string_view name, const std::string& text)
+        : path_(
+              std::filesystem::temp_directory_path() /
+              ("drevalon-bench-" + std::string(name) + "-" + std::to_string(::getpid()) + ".xsb")) {
+        std::ofstream(path_, std::ios::binary) << text;
+    }
+    ~c_LevelFile() {
         std::error_code error;
         std::filesystem::remove(path_, error);
     }
@@ -290,25 +315,35 @@ private:
     std::filesystem::path path_;
 };
 
-const c_SmallLevelFile& SmallLevelFile() {
-    static const c_SmallLevelFile file;
+const c_LevelFile& SmallLevelFile() {
+    static const c_LevelFile file("small", SmallLevels());
+    return file;
+}
+
+const c_LevelFile& TinyLevelFile() {
+    static const c_LevelFile file("tiny", TinyLevels());
     return file;
 }
 
 // What reading holds on to per level, and the peak while reading, both against the text.
-void ReportSmallLevelMemory(benchmark::State& state, size_t peak, size_t held) {
-    const double textBytes = static_cast<double>(SmallLevels().size());
+void ReportLevelFileMemory(benchmark::State& state, const std::string& text, int levels,
+                           size_t peak, size_t held) {
+    const double textBytes = static_cast<double>(text.size());
     state.counters["text_MB"] = textBytes / 1e6;
     state.counters["peak_heap_x_text"] = static_cast<double>(peak) / textBytes;
     state.counters["held_heap_x_text"] = static_cast<double>(held) / textBytes;
-    state.counters["held_bytes_per_level"] = static_cast<double>(held) / SMALL_LEVELS;
+    state.counters["held_bytes_per_level"] = static_cast<double>(held) / levels;
+    state.counters["text_bytes_per_level"] = textBytes / levels;
+    state.counters["sizeof_level"] = static_cast<double>(sizeof(c_SqrTrovaskLevel));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(textBytes));
 }
 
-// Reading the file of small levels from disk, splitting it and building every board.
-void BM_ReadFileOfSmallLevels(benchmark::State& state) {
-    const std::string path = SmallLevelFile().Path();
+// Reading a generated file from disk, splitting it and building every board; the held heap is
+// taken while the collection is still alive.
+void ReadLevelFile(benchmark::State& state, const c_LevelFile& file, const std::string& text,
+                   int levels) {
+    const std::string path = file.Path();
     size_t peak = 0;
     size_t held = 0;
     for (auto _ : state) {
@@ -317,16 +352,25 @@ void BM_ReadFileOfSmallLevels(benchmark::State& state) {
         {
             c_TrovaskCollection collection;
             if (ReadCollectionFromFile(collection, path) != E_COLLECTION_FILE::read ||
-                collection.SlotCount() != SMALL_LEVELS) {
-                state.SkipWithError("the small levels were not all read");
+                collection.SlotCount() != levels) {
+                state.SkipWithError("the generated levels were not all read");
             }
             held = heldBytes - before;
         }
         peak = std::max(peak, peakBytes - before);
     }
-    ReportSmallLevelMemory(state, peak, held);
+    ReportLevelFileMemory(state, text, levels, peak, held);
+}
+
+void BM_ReadFileOfSmallLevels(benchmark::State& state) {
+    ReadLevelFile(state, SmallLevelFile(), SmallLevels(), SMALL_LEVELS);
 }
 BENCHMARK(BM_ReadFileOfSmallLevels)->Unit(benchmark::kMillisecond);
+
+void BM_ReadFileOfTinyLevels(benchmark::State& state) {
+    ReadLevelFile(state, TinyLevelFile(), TinyLevels(), TINY_LEVELS);
+}
+BENCHMARK(BM_ReadFileOfTinyLevels)->Unit(benchmark::kMillisecond);
 
 // A stream that drops what is written to it, standing in for a pipe to the next program.
 class c_NullBuffer : public std::streambuf {

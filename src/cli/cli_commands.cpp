@@ -634,7 +634,8 @@ int BestSolutions(std::span<const std::string_view> words, std::ostream& out, st
         }
         json.Number("failed", failed);
         for (int measure = 0; measure < MEASURE_COUNT; ++measure) {
-            const t_SolutionList& best = level.solutionStore.Best(static_cast<E_MEASURE>(measure));
+            const t_SolutionList& best =
+                level.SolutionStore().Best(static_cast<E_MEASURE>(measure));
             if (!best.empty()) {
                 json.Object(MEASURE_NAMES[static_cast<size_t>(measure)],
                             BestSolutionJson(*best.front(), level));

@@ -66,13 +66,6 @@ uint8_t PlainClassOf(uint8_t variant) {
 
 } // namespace
 
-void r_CornerShapes::Release() {
-    for (auto& quarter : quarters) {
-        std::vector<uint8_t>().swap(quarter);
-    }
-    std::vector<uint8_t>().swap(tiles);
-}
-
 r_CornerShapes ComputeCornerShapeArrays(std::span<const uint8_t> cells, int32_t width,
                                         int32_t height, uint8_t variant) {
     r_CornerShapes shapes;

@@ -32,7 +32,6 @@ struct r_CornerShapes {
     std::vector<uint8_t> tiles;
 
     bool Empty() const { return tiles.empty(); }
-    void Release();
 };
 
 // Computes the wall shapes of a grid of cells. Ordinary walls (0x10) count as walls. Walls on

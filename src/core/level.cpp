@@ -128,6 +128,20 @@ bool MarkOutside(std::span<uint8_t> cells, int32_t width, int32_t height) {
     return manReached;
 }
 
+// A part of a level made on first use.
+template <typename T> T& MadeOnFirstUse(std::unique_ptr<T>& part) {
+    if (!part) {
+        part = std::make_unique<T>();
+    }
+    return *part;
+}
+
+// A part of a level as read: an empty one shared by every level that has not made its own.
+template <typename T> const T& PartOrEmpty(const std::unique_ptr<T>& part) {
+    static const T empty;
+    return part ? *part : empty;
+}
+
 } // namespace
 
 bool ManCanWalkOut(const c_TrovaskLevel& level) {
@@ -139,6 +153,30 @@ bool ManCanWalkOut(const c_TrovaskLevel& level) {
 }
 
 c_TrovaskLevel::~c_TrovaskLevel() = default;
+
+r_NormalisedForm& c_TrovaskLevel::Normalised() {
+    return MadeOnFirstUse(normalised_);
+}
+
+const r_NormalisedForm& c_TrovaskLevel::Normalised() const {
+    return PartOrEmpty(normalised_);
+}
+
+c_SolutionStore& c_TrovaskLevel::SolutionStore() {
+    return MadeOnFirstUse(solutionStore_);
+}
+
+const c_SolutionStore& c_TrovaskLevel::SolutionStore() const {
+    return PartOrEmpty(solutionStore_);
+}
+
+r_CornerShapes& c_TrovaskLevel::CornerShapes() {
+    return MadeOnFirstUse(cornerShapes_);
+}
+
+const r_CornerShapes& c_TrovaskLevel::CornerShapes() const {
+    return PartOrEmpty(cornerShapes_);
+}
 
 c_TrovaskLevel& c_TrovaskLevel::RootLevel() {
     c_TrovaskLevel* level = this;
@@ -184,7 +222,7 @@ c_SqrTrovaskLevel::~c_SqrTrovaskLevel() = default;
 c_SqrTrovaskLevelStatus::~c_SqrTrovaskLevelStatus() = default;
 
 std::unique_ptr<c_SqrTrovaskLevel> c_SqrTrovaskLevel::MakePlayCopy(uint8_t cornerStyle) {
-    cornerShapes.Release();
+    cornerShapes_.reset();
     auto copy = std::make_unique<c_SqrTrovaskLevel>();
     copy->CopyLevelFrom(*this);
     copy->PrepareForPlay(cornerStyle);
@@ -258,14 +296,14 @@ void c_SqrTrovaskLevel::PrepareForPlay(uint8_t cornerStyle) {
 }
 
 void c_SqrTrovaskLevel::ComputeCornerShapes(uint8_t variant) {
-    cornerShapes = ComputeCornerShapeArrays(cells, width, height, variant);
+    CornerShapes() = ComputeCornerShapeArrays(cells, width, height, variant);
 }
 
 bool c_SqrTrovaskLevel::BuildBoardFromRows(const std::vector<std::string>& rows) {
     if (rows.empty()) {
         return false;
     }
-    cornerShapes.Release();
+    cornerShapes_.reset();
     cells.clear();
     width = height = men = man = boxes = targets = remaining = insideFloor = 0;
     notClosed = false;

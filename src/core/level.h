@@ -83,45 +83,57 @@ public:
     virtual void FloodFill(std::span<uint8_t> fillCells, int32_t stride, int32_t start,
                            bool keepContents) const = 0;
 
+    // These three parts are made on first use by the accessors: most levels of a collection are
+    // only read and listed, and would otherwise carry all three empty. The const accessors read
+    // an empty part without making one.
+    r_NormalisedForm& Normalised();
+    const r_NormalisedForm& Normalised() const;
+    // The level's solutions, best first by each measure.
+    c_SolutionStore& SolutionStore();
+    const c_SolutionStore& SolutionStore() const;
+    r_CornerShapes& CornerShapes();
+    const r_CornerShapes& CornerShapes() const;
+
+    // The narrow fields come first so that they share one word instead of padding one each.
     uint8_t kind = 0;
+    uint8_t mouse = MOUSE_NOT_GIVEN;
+    uint8_t orientation = 0;
+    bool notClosed = false;
+    // Set when the rows exceeded MAX_BOARD_COLUMNS or MAX_BOARD_ROWS; no board was built.
+    bool boardTooLarge = false;
     int32_t firstLine = 0;
     int32_t lastLine = 0;
-    uint8_t mouse = MOUSE_NOT_GIVEN;
-    std::string author;
-    std::string title;
-    std::string collection;
-    // The level's solutions, best first by each measure.
-    c_SolutionStore solutionStore;
     int32_t men = 0;
     int32_t width = 0;
     int32_t height = 0;
-    std::vector<uint8_t> cells;
     int32_t man = 0;
-    // Computed on demand by normalised_level.h.
-    r_NormalisedForm normalised;
     int32_t remaining = 0;
     int32_t boxes = 0;
     int32_t targets = 0;
     int32_t insideFloor = 0;
-    r_CornerShapes cornerShapes;
+    std::string author;
+    std::string title;
+    std::string collection;
+    std::vector<uint8_t> cells;
     c_TrovaskLevel* source = nullptr; // not owned: the collection owns its levels
-    uint8_t orientation = 0;
     std::string hashCode;
-    bool notClosed = false;
     std::vector<std::string> solutionTexts;
     std::vector<int32_t> solutionLines;
     std::vector<int32_t> manPositions;
-    // Set when the rows exceeded MAX_BOARD_COLUMNS or MAX_BOARD_ROWS; no board was built.
-    bool boardTooLarge = false;
 
 protected:
     // Takes the fields a play copy inherits and makes from the source of the copy.
     void CopyLevelFrom(c_TrovaskLevel& from);
 
+    // Dropped whole when the board changes or a play copy takes over the painting.
+    std::unique_ptr<r_CornerShapes> cornerShapes_;
+
 private:
     void AppendSolutionMoves(std::string_view moves, int32_t lineNumber, bool continuesLast);
 
     int32_t lastSolutionLine_ = 0; // line of the latest move line read, for continuations
+    std::unique_ptr<r_NormalisedForm> normalised_; // computed on demand by normalised_level.h
+    std::unique_ptr<c_SolutionStore> solutionStore_;
 };
 
 // The square-grid level: the one the game plays.

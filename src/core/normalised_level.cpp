@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -417,16 +418,16 @@ bool Normalise(c_TrovaskLevel& level) {
     if (HasGrid(root)) {
         hasMan = c_Normaliser(BuiltBoard(root), root.width, root.height).Run(form);
     }
-    level.normalised = std::move(form);
+    level.Normalised() = std::move(form);
     level.hashCode.clear();
     return hasMan;
 }
 
 const r_NormalisedForm& NormalisedForm(c_TrovaskLevel& level) {
-    if (!IsCurrent(level.normalised, level.RootLevel())) {
+    if (!IsCurrent(std::as_const(level).Normalised(), level.RootLevel())) {
         Normalise(level);
     }
-    return level.normalised;
+    return level.Normalised();
 }
 
 uint32_t LevelChecksum(c_TrovaskLevel& level) {
@@ -438,7 +439,7 @@ uint32_t LevelChecksum(c_TrovaskLevel& level) {
 }
 
 const std::string& LevelHashCode(c_TrovaskLevel& level) {
-    const bool stale = !IsCurrent(level.normalised, level.RootLevel());
+    const bool stale = !IsCurrent(std::as_const(level).Normalised(), level.RootLevel());
     if (stale || level.hashCode.empty()) {
         const r_NormalisedForm& form = NormalisedForm(level);
         if (!form.packedBoard.empty()) {

@@ -7,7 +7,7 @@
 
 class c_TrovaskLevel;
 
-// Computes the normalised form of a level into its `normalised` field. The form is always taken
+// Computes the normalised form of a level into the level (Normalised()). The form is always taken
 // from the board as built from the level's text (the root level's board without play marks), so
 // that a play copy, wherever its play has gone, gets the same form as its level. Returns true
 // when the board has a man.

@@ -300,5 +300,5 @@ bool AddToStore(c_TrovaskLevel& level, const std::shared_ptr<c_TrovaskSolution>&
             }
         }
     }
-    return level.solutionStore.Add(record, counted, counts);
+    return level.SolutionStore().Add(record, counted, counts);
 }

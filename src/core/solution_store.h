@@ -86,7 +86,7 @@ bool StoreMovesIntoSolution(c_TrovaskLevel& level, c_TrovaskSolution& record,
 std::optional<std::string> SolutionMovesOnLevel(c_TrovaskLevel& level,
                                                 const c_TrovaskSolution& record);
 
-// Adds a record to the level's store (level.solutionStore), also counted from each of the level's
+// Adds a record to the level's store (level.SolutionStore()), also counted from each of the level's
 // remembered man positions. Returns true when the record was new to the list of all solutions.
 bool AddToStore(c_TrovaskLevel& level, const std::shared_ptr<c_TrovaskSolution>& record,
                 const r_RetentionCounts& counts);

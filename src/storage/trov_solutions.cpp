@@ -99,7 +99,7 @@ std::vector<r_StoredSolution> OfferStoredSolutions(c_TrovFile& file, c_TrovaskLe
                                                    const t_TrovListEntries& entries,
                                                    const r_RetentionCounts& counts,
                                                    uint32_t checksum) {
-    level.solutionStore.Clear();
+    level.SolutionStore().Clear();
     RebuildManPositions(level, entries);
     std::vector<r_StoredSolution> stored;
     for (const uint32_t entry : entries) {
@@ -119,7 +119,7 @@ std::vector<r_StoredSolution> OfferStoredSolutions(c_TrovFile& file, c_TrovaskLe
 }
 
 bool IsKept(const c_TrovaskLevel& level, const std::shared_ptr<c_TrovaskSolution>& solution) {
-    const t_SolutionList& all = level.solutionStore.All();
+    const t_SolutionList& all = level.SolutionStore().All();
     return std::find(all.begin(), all.end(), solution) != all.end();
 }
 
@@ -195,7 +195,7 @@ bool AddSolution(c_TrovFile& file, c_TrovaskLevel& level, const r_RetentionCount
 }
 
 bool LoadSolutions(c_TrovFile& file, c_TrovaskLevel& level, const r_RetentionCounts& counts) {
-    level.solutionStore.Clear();
+    level.SolutionStore().Clear();
     const std::optional<r_LevelKey> key = KeyOf(level);
     if (!file.IsOpen() || !key) {
         return false;
@@ -207,7 +207,7 @@ bool LoadSolutions(c_TrovFile& file, c_TrovaskLevel& level, const r_RetentionCou
         return false;
     }
     OfferStoredSolutions(file, level, *entries, counts, key->checksum);
-    return !level.solutionStore.All().empty();
+    return !level.SolutionStore().All().empty();
 }
 
 bool DeleteSolution(c_TrovFile& file, c_TrovaskLevel& level, const c_TrovaskSolution& solution) {

@@ -105,10 +105,10 @@ TEST(CornerShapes, MismatchedSizeGivesNoShapes) {
 TEST(CornerShapes, PlayCopyCarriesShapesOfItsStyle) {
     auto level = BuiltLevel({"#####", "#@# #", "#   #", "#####"});
     const auto copy = level->MakePlayCopy(SHAPE_VARIANT_PLAIN_OUTER);
-    ASSERT_FALSE(copy->cornerShapes.Empty());
-    EXPECT_EQ(copy->cornerShapes.quarters[QUARTER_TOP_LEFT][static_cast<size_t>(copy->width + 3)],
+    ASSERT_FALSE(copy->CornerShapes().Empty());
+    EXPECT_EQ(copy->CornerShapes().quarters[QUARTER_TOP_LEFT][static_cast<size_t>(copy->width + 3)],
               QUARTER_PLAIN_FILL);
-    EXPECT_EQ(copy->cornerShapes.tiles[static_cast<size_t>(2 * copy->width + 3)], 1);
+    EXPECT_EQ(copy->CornerShapes().tiles[static_cast<size_t>(2 * copy->width + 3)], 1);
 }
 
 } // namespace

@@ -33,8 +33,8 @@ void ExpectSamePlay(const c_PlayState& a, const c_PlayState& b) {
     EXPECT_EQ(a.Level()->width, b.Level()->width);
     EXPECT_EQ(a.Level()->man, b.Level()->man);
     EXPECT_EQ(a.Level()->orientation, b.Level()->orientation);
-    EXPECT_EQ(a.Level()->cornerShapes.tiles, b.Level()->cornerShapes.tiles);
-    EXPECT_EQ(a.Level()->cornerShapes.quarters, b.Level()->cornerShapes.quarters);
+    EXPECT_EQ(a.Level()->CornerShapes().tiles, b.Level()->CornerShapes().tiles);
+    EXPECT_EQ(a.Level()->CornerShapes().quarters, b.Level()->CornerShapes().quarters);
     EXPECT_EQ(a.History(), b.History());
     EXPECT_EQ(a.RedoStack(), b.RedoStack());
     EXPECT_EQ(a.LastPush(), b.LastPush());

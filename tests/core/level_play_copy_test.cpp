@@ -1,8 +1,10 @@
 #include "core/cell.h"
 #include "core/level.h"
+#include "core/normalised_level.h"
 #include "level_test_support.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 using level_test::BuiltLevel;
 using level_test::CellAt;
@@ -107,7 +109,7 @@ TEST(LevelPlayCopy, CopiesTheRightFieldsAndLinksToItsSource) {
     level->solutionLines = {7};
     level->manPositions = {16};
     level->ComputeCornerShapes(0);
-    ASSERT_FALSE(level->cornerShapes.Empty());
+    ASSERT_FALSE(level->CornerShapes().Empty());
 
     const auto copy = level->MakePlayCopy(0);
     EXPECT_EQ(copy->source, level.get());
@@ -126,11 +128,26 @@ TEST(LevelPlayCopy, CopiesTheRightFieldsAndLinksToItsSource) {
     EXPECT_TRUE(copy->solutionTexts.empty());
     EXPECT_TRUE(copy->solutionLines.empty());
     EXPECT_TRUE(copy->manPositions.empty());
-    EXPECT_FALSE(copy->cornerShapes.Empty());
+    EXPECT_FALSE(copy->CornerShapes().Empty());
 
-    EXPECT_TRUE(level->cornerShapes.Empty());
+    EXPECT_TRUE(level->CornerShapes().Empty());
     EXPECT_TRUE(HasMan(level->cells[static_cast<size_t>(level->man)]));
     EXPECT_EQ(CellAt(*level, 2, 3), CELL_BOX);
+}
+
+// Making a play copy drops only the corner shapes of its source: the normalised form the source
+// already holds stays, and the copy computes its own from the same board.
+TEST(LevelPlayCopy, LeavesTheSourceItsNormalisedForm) {
+    auto level = BuiltLevel({"######", "#@$ .#", "######"});
+    const uint32_t checksum = LevelChecksum(*level);
+    ASSERT_NE(checksum, 0u);
+
+    const auto copy = level->MakePlayCopy(0);
+    EXPECT_TRUE(std::as_const(*level).Normalised().computed);
+    EXPECT_FALSE(std::as_const(*level).Normalised().packedBoard.empty());
+    EXPECT_FALSE(std::as_const(*copy).Normalised().computed);
+    EXPECT_EQ(LevelChecksum(*copy), checksum);
+    EXPECT_EQ(copy->Normalised().packedBoard, level->Normalised().packedBoard);
 }
 
 TEST(LevelPlayCopy, LevelWithoutBoardGivesAnEmptyCopy) {

@@ -210,7 +210,7 @@ TEST(NormalisedLevel, ALevelWithoutCellsOrFloorHasNoIdentity) {
 
     auto noMan = BuiltLevel({"#####", "#$ .#", "#####"});
     EXPECT_FALSE(Normalise(*noMan));
-    EXPECT_TRUE(noMan->normalised.packedBoard.empty());
+    EXPECT_TRUE(noMan->Normalised().packedBoard.empty());
     EXPECT_EQ(LevelChecksum(*noMan), 0u);
 }
 
@@ -224,8 +224,8 @@ TEST(NormalisedLevel, TheFormFollowsTheBoardWhenItChanges) {
     auto level = BuiltLevel(FIXTURES[0]);
     const std::string first = LevelHashCode(*level);
     EXPECT_EQ(LevelChecksum(*level),
-              PackedBoardChecksum(level->normalised.packedBoard, level->normalised.width,
-                                  level->normalised.height));
+              PackedBoardChecksum(level->Normalised().packedBoard, level->Normalised().width,
+                                  level->Normalised().height));
     level->BuildBoardFromRows(FIXTURES[1]);
     EXPECT_EQ(LevelHashCode(*level), IdentityOf(FIXTURES[1]).hash);
     EXPECT_NE(LevelHashCode(*level), first);

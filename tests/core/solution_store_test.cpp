@@ -195,7 +195,7 @@ TEST(SolutionStore, ManPositionsCountTheSameMovesFromTheirCell) {
     auto level = level_test::BuiltLevel(ROOM);
     auto record = std::make_shared<c_TrovaskSolution>();
     ASSERT_TRUE(StoreMovesIntoSolution(*level, *record, "dlluRRlluRR", nullptr, true, {}));
-    const r_NormalisedForm& form = level->normalised;
+    const r_NormalisedForm& form = level->Normalised();
     const std::optional<r_Board> framed = FramedNormalisedBoard(*level);
     ASSERT_TRUE(framed);
     // The last free cell of the normalised board, the farthest from the canonical one.
@@ -205,16 +205,16 @@ TEST(SolutionStore, ManPositionsCountTheSameMovesFromTheirCell) {
     }
     level->manPositions = {form.canonicalManCell, elsewhere, -5};
     EXPECT_TRUE(AddToStore(*level, record, Keep(1)));
-    ASSERT_EQ(level->solutionStore.ManPositionLists(), 3u);
-    EXPECT_TRUE(level->solutionStore.ForManPosition(2).empty());
+    ASSERT_EQ(level->SolutionStore().ManPositionLists(), 3u);
+    EXPECT_TRUE(level->SolutionStore().ForManPosition(2).empty());
 
-    const auto& fromCanonical = level->solutionStore.ForManPosition(0);
+    const auto& fromCanonical = level->SolutionStore().ForManPosition(0);
     ASSERT_EQ(fromCanonical.size(), 1u);
     EXPECT_EQ(fromCanonical.front()->counters, record->counters);
     EXPECT_EQ(fromCanonical.front()->packedMoves, record->packedMoves);
 
     // The replay from that cell, with a walk to the canonical cell in front, gives the same.
-    const auto& fromElsewhere = level->solutionStore.ForManPosition(1);
+    const auto& fromElsewhere = level->SolutionStore().ForManPosition(1);
     ASSERT_EQ(fromElsewhere.size(), 1u);
     EXPECT_EQ(fromElsewhere.front()->sameAs, record);
     std::string moves;

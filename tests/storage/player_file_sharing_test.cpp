@@ -90,11 +90,11 @@ TEST(PlayerFileSharing, TwoCopiesAddingAtOnceLoseNothing) {
     const r_RetentionCounts counts = Counts(1000);
     auto shared = Room(0);
     ASSERT_TRUE(LoadSolutions(file, *shared, counts));
-    EXPECT_EQ(shared->solutionStore.All().size(), 200u);
+    EXPECT_EQ(shared->SolutionStore().All().size(), 200u);
     for (int k = 1; k <= 200; ++k) {
         auto level = Room(k);
         EXPECT_TRUE(LoadSolutions(file, *level, counts)) << k;
-        EXPECT_EQ(level->solutionStore.All().size(), 1u) << k;
+        EXPECT_EQ(level->SolutionStore().All().size(), 1u) << k;
     }
 }
 

@@ -46,7 +46,7 @@ struct r_Stored {
 
 std::vector<r_Stored> StoredOf(const c_TrovaskLevel& level) {
     std::vector<r_Stored> stored;
-    for (const auto& solution : level.solutionStore.All()) {
+    for (const auto& solution : level.SolutionStore().All()) {
         const std::span<const uint8_t> bytes = solution->PackedBytes();
         stored.push_back({solution->counters, {bytes.begin(), bytes.end()}});
     }
@@ -98,7 +98,7 @@ TEST_F(PlayerFileTest, SolutionsReadBackWithTheirMeasuresAfterReopening) {
     ASSERT_TRUE(player.LoadSolutions(*fresh));
     EXPECT_EQ(StoredOf(*fresh), expected);
     EXPECT_EQ(fresh->manPositions, std::vector<int32_t>{2}) << "the man position is remembered";
-    EXPECT_EQ(fresh->solutionStore.ManPositionLists(), 1u);
+    EXPECT_EQ(fresh->SolutionStore().ManPositionLists(), 1u);
 
     auto unknown = level_test::BuiltLevel({"#####", "#@$.#", "#####"});
     EXPECT_FALSE(player.LoadSolutions(*unknown));
@@ -175,8 +175,8 @@ TEST_F(PlayerFileTest, DeletingRemovesTheSolutionFromTheList) {
     EXPECT_TRUE(player.DeleteSolution(*level, *first));
     EXPECT_FALSE(player.DeleteSolution(*level, *first)) << "nothing left to remove";
     ASSERT_TRUE(player.LoadSolutions(*level));
-    ASSERT_EQ(level->solutionStore.All().size(), 1u);
-    EXPECT_EQ(level->solutionStore.All()[0]->counters.pushes, 9u);
+    ASSERT_EQ(level->SolutionStore().All().size(), 1u);
+    EXPECT_EQ(level->SolutionStore().All()[0]->counters.pushes, 9u);
 }
 
 // Damage in a list head, a continuation or a solution record: the level reads as having fewer
@@ -210,7 +210,7 @@ TEST_F(PlayerFileTest, DamagedListsAndRecordsAreSkippedAndNotOverwritten) {
         ASSERT_EQ(reader.Open(damagedPath, TROV_OPEN), TROV_OPEN_OK);
         auto fresh = level_test::BuiltLevel(kRows);
         EXPECT_EQ(reader.LoadSolutions(*fresh), c.expected > 0);
-        EXPECT_EQ(fresh->solutionStore.All().size(), c.expected);
+        EXPECT_EQ(fresh->SolutionStore().All().size(), c.expected);
         const bool added = reader.AddSolution(*fresh, Record(1, 2, "dD"));
         EXPECT_EQ(added, c.expected > 0);
         reader.Close();
