@@ -3,6 +3,7 @@
 #include "core/cell.h"
 #include "core/level.h"
 #include "core/nibble_writer.h"
+#include "core/rotate_add_checksum.h"
 
 #include <algorithm>
 #include <array>
@@ -161,11 +162,8 @@ std::optional<r_Board> UnpackBoard(std::span<const uint8_t> packed) {
 }
 
 uint32_t PackedBoardChecksum(std::span<const uint8_t> packed, int32_t width, int32_t height) {
-    uint32_t sum = (static_cast<uint32_t>(height) << 16) + static_cast<uint32_t>(width);
-    for (const uint8_t byte : packed) {
-        sum = ((sum << 1) | (sum >> 31)) + byte;
-    }
-    return sum;
+    return RotateAddChecksum(packed,
+                             (static_cast<uint32_t>(height) << 16) + static_cast<uint32_t>(width));
 }
 
 std::string HashCodeText(uint32_t checksum, int32_t width, int32_t height) {

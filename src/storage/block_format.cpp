@@ -1,7 +1,7 @@
 #include "storage/block_format.h"
 
+#include "core/rotate_add_checksum.h"
 #include "storage/little_endian.h"
-#include "storage/rotate_add_checksum.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "storage/rollback_journal.h"
 
+#include "core/rotate_add_checksum.h"
 #include "storage/little_endian.h"
 #include "storage/positional_io.h"
-#include "storage/rotate_add_checksum.h"
 
 #include <array>
 #include <random>

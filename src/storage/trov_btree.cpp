@@ -1,6 +1,6 @@
 #include "storage/trov_btree.h"
 
-#include "storage/rotate_add_checksum.h"
+#include "core/rotate_add_checksum.h"
 #include "storage/variable_length_int.h"
 
 #include <algorithm>

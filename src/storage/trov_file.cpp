@@ -58,7 +58,8 @@ uint32_t PlayerIdFromRandom(uint32_t random) {
     const auto b1 = static_cast<uint8_t>(((random >> 8) & 0xFF) ^ TROV_MAGIC[1]);
     const auto b2 = static_cast<uint8_t>((((random >> 16) & 0xFF) | 0x80) ^ TROV_MAGIC[0]);
     const auto b3 = static_cast<uint8_t>(256 - ((b0 + b1 + b2) & 0xFF));
-    return uint32_t{b0} | uint32_t{b1} << 8 | uint32_t{b2} << 16 | uint32_t{b3} << 24;
+    const uint8_t id[4] = {b0, b1, b2, b3};
+    return GetLe32(id);
 }
 
 uint32_t StoredCounterValue(uint32_t stored) {

@@ -1,5 +1,5 @@
 #include "btree_test_store.h"
-#include "storage/rotate_add_checksum.h"
+#include "core/rotate_add_checksum.h"
 
 #include <gtest/gtest.h>
 

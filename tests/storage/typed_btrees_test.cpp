@@ -1,6 +1,6 @@
 #include "btree_test_store.h"
+#include "core/rotate_add_checksum.h"
 #include "storage/key_command_btree.h"
-#include "storage/rotate_add_checksum.h"
 #include "storage/trov_btree.h"
 
 #include <gtest/gtest.h>
