@@ -9,9 +9,11 @@
 #include "shell/collection_adapters.h"
 #include "shell/command_line.h"
 #include "shell/platform.h"
+#include "shell/player_file_options.h"
 #include "shell/settings_lists.h"
 #include "shell/transformation_dialog.h"
 #include "storage/collection_opener.h"
+#include "storage/trovask_player.h"
 
 #include <array>
 #include <cstdint>
@@ -246,6 +248,15 @@ public:
     c_SettingsStore& Settings() { return store_; }
     c_OptionReader& Options() { return options_; }
 
+    // The current player; null when no player is open.
+    c_TrovaskPlayer* Player() { return player_.get(); }
+    // Makes the player current in place of the previous one, which is closed (nullptr leaves no
+    // player): the option reader reads the player's options from then on, the retention counts
+    // and the options ticks consult are read again, and the level is looked up anew.
+    void SetPlayer(std::unique_ptr<c_TrovaskPlayer> player);
+    // The counts of best solutions the current player keeps per measure ("BestPushN" ...).
+    const r_RetentionCounts& RetentionCounts() const { return retention_; }
+
 private:
     // Start-up steps.
     void ReadSkinSettings();
@@ -342,6 +353,8 @@ private:
     void SolvedHandling();
     void EndAction();
 
+    void ReadRetentionCounts();
+
     std::string Text(int32_t textId, std::string_view defaultText);
     int32_t Option(TrovaskOptions::IntOptions option);
     bool OptionOn(TrovaskOptions::IntOptions option);
@@ -349,6 +362,11 @@ private:
     c_Platform& platform_;
     c_SettingsStore store_;
     c_OptionReader options_{store_};
+    // The player refers to the counts, so they are declared before it and outlive it; the
+    // option reader refers to the player's options.
+    r_RetentionCounts retention_;
+    std::unique_ptr<c_TrovaskPlayer> player_;
+    std::unique_ptr<c_TrovFileOptions> playerOptions_;
     c_PlatformCollectionUser user_{platform_};
     c_StoreCollectionSettings collectionSettings_{store_};
     std::unique_ptr<c_CollectionOpener> opener_;

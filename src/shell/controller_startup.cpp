@@ -54,6 +54,7 @@ bool c_MainController::Start(std::string_view programFolder, std::string_view co
     FillCombos();
     ApplyPlayerOptions();
     ReadTickOptions();
+    ReadRetentionCounts();
     SetSpeedIndex(SPEED_REDO, true);
     PlaceWindow();
 
