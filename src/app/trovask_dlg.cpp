@@ -571,7 +571,8 @@ std::optional<std::string> CTrovaskDlg::FileDialog(const r_FileDialog& dialog) {
     QFileDialog fileDialog(this, FromUtf8(dialog.title), FromUtf8(dialog.folder));
     fileDialog.setNameFilters(NameFilters(dialog.filter));
     fileDialog.setAcceptMode(dialog.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    fileDialog.setFileMode(dialog.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    fileDialog.setFileMode(dialog.save || dialog.newFileAllowed ? QFileDialog::AnyFile
+                                                                : QFileDialog::ExistingFile);
     std::string_view extension = dialog.defaultExtension;
     if (extension.starts_with('.')) {
         extension.remove_prefix(1);

@@ -254,6 +254,19 @@ public:
     // player): the option reader reads the player's options from then on, the retention counts
     // and the options ticks consult are read again, and the level is looked up anew.
     void SetPlayer(std::unique_ptr<c_TrovaskPlayer> player);
+    // Makes the player file at path the current player (a relative path lies in the player
+    // folder); an empty path asks for the file. A missing file is created, an older one upgraded
+    // or converted, each after asking; a file that cannot be used is refused with a message and
+    // the current player stays. The player is remembered for the next start and put first in the
+    // recent players; the combo shows the current player afterwards. True when it became current.
+    bool SelectPlayer(const std::string& path);
+    // Checks the current player's file without writing to it and shows what was found.
+    void ValidatePlayer();
+    // Where relative player paths lie: the settings' folder for written files (ends with a
+    // separator).
+    std::string PlayerFolder() const;
+    // The current player's file; empty without a player.
+    const std::string& PlayerPath() const { return playerPath_; }
     // The counts of best solutions the current player keeps per measure ("BestPushN" ...).
     const r_RetentionCounts& RetentionCounts() const { return retention_; }
 
@@ -263,6 +276,7 @@ private:
     void ReadHistoryLists();
     void FillCombos();
     void FillCollectionCombo();
+    void OpenStartPlayer();
     void ApplyPlayerOptions();
     void PlaceWindow();
     void ApplyCommandLineOptions(const r_CommandLine& line);
@@ -353,7 +367,11 @@ private:
     void SolvedHandling();
     void EndAction();
 
+    // Players (player_session.cpp).
     void ReadRetentionCounts();
+    bool OpenPlayer(const std::string& path, bool askBeforeCreating, bool remember);
+    void FillPlayerCombo();
+    void ShowCurrentPlayerEntry();
 
     std::string Text(int32_t textId, std::string_view defaultText);
     int32_t Option(TrovaskOptions::IntOptions option);
@@ -367,6 +385,7 @@ private:
     r_RetentionCounts retention_;
     std::unique_ptr<c_TrovaskPlayer> player_;
     std::unique_ptr<c_TrovFileOptions> playerOptions_;
+    std::string playerPath_;
     c_PlatformCollectionUser user_{platform_};
     c_StoreCollectionSettings collectionSettings_{store_};
     std::unique_ptr<c_CollectionOpener> opener_;

@@ -178,7 +178,7 @@ TEST_F(ControllerSession, SolvedLevelAndAutoSaveOffStoreNoMoves) {
         SCOPED_TRACE(item.what);
         platform.registry->strings.clear();
         SetInt("AutoSave", item.autoSave);
-        controller = std::make_unique<c_MainController>(platform);
+        NewControllerWithNewPlayer();
         StartOnTestCollection();
         for (int16_t i = 0; i < item.steps; ++i) {
             Execute(move, 2);
@@ -212,7 +212,7 @@ TEST_F(ControllerSession, PushAddsMoveChangesOnlyTheShownMoves) {
     for (const int32_t pushAddsMove : {0, 1}) {
         SCOPED_TRACE(pushAddsMove);
         SetInt("pushAddsMove", pushAddsMove);
-        controller = std::make_unique<c_MainController>(platform);
+        NewControllerWithNewPlayer();
         StartOnTestCollection();
         Execute(move, 2);
         Execute(move, 2);
