@@ -26,12 +26,11 @@ std::string TextOf(const std::filesystem::path& path) {
     return {text.begin(), text.end()};
 }
 
-// The file an entry names, in one spelling per file.
-std::filesystem::path NamedFile(std::string_view folder, std::string_view entry) {
-    return PathOf(AbsolutePath(folder, entry)).lexically_normal();
-}
-
 } // namespace
+
+std::string PlayerFilePath(std::string_view folder, std::string_view path) {
+    return TextOf(PathOf(AbsolutePath(folder, path)).lexically_normal());
+}
 
 c_Platform::r_FileDialog PlayerFileDialog(std::string folder) {
     c_Platform::r_FileDialog dialog;
@@ -73,9 +72,9 @@ std::string PathInsideFolder(std::string_view folder, std::string_view path) {
 
 int32_t FindPlayerEntry(const std::vector<std::string>& entries, std::string_view path,
                         std::string_view folder) {
-    const std::filesystem::path file = NamedFile(folder, path);
+    const std::string file = PlayerFilePath(folder, path);
     for (size_t index = 0; index < entries.size(); ++index) {
-        if (NamedFile(folder, entries[index]) == file) {
+        if (PlayerFilePath(folder, entries[index]) == file) {
             return static_cast<int32_t>(index);
         }
     }

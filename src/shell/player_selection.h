@@ -23,6 +23,9 @@ std::string PlayerDisplayName(std::string_view path);
 // Where an old player file is converted to: the path with everything from its last "." replaced
 // by ".TrovInfo".
 std::string ConvertedPlayerPath(std::string_view oldPath);
+// The file a player path names, in one spelling per file: made absolute against the folder
+// (relative paths) and without "." and ".." steps.
+std::string PlayerFilePath(std::string_view folder, std::string_view path);
 // The path as the settings keep it: relative to the folder (which ends with a separator) when
 // the file lies inside it, else as given.
 std::string PathInsideFolder(std::string_view folder, std::string_view path);

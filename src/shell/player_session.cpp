@@ -100,7 +100,7 @@ bool c_MainController::OpenPlayer(const std::string& path, bool askBeforeCreatin
     c_PlayerFileOpening opening(platform_, retention_,
                                 Text(TEXT_CANT_OPEN_FILE, "Can not open file"));
     c_PlayerFileOpening::r_Opened opened =
-        opening.Open(AbsolutePath(folder, path), askBeforeCreating);
+        opening.Open(PlayerFilePath(folder, path), askBeforeCreating);
     if (!opened.player) {
         return false;
     }
