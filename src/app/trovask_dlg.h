@@ -110,6 +110,7 @@ private:
     void ShowMenu();
     void ToggleStayOnTop();
     void CollectionChosen(int index);
+    void PlayerChosen(int index);
     void OpenCollection(const std::string& path);
 
     // The board (trovask_dlg_board.cpp).
