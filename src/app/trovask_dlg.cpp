@@ -1,6 +1,7 @@
 #include "app/trovask_dlg.h"
 
 #include "app/board_widget.h"
+#include "app/dialogs/preserved_solutions_dlg.h"
 #include "app/dialogs/transformation_dlg.h"
 #include "app/level_field.h"
 #include "app/platform/file_filters.h"
@@ -146,14 +147,15 @@ bool IsSkinImage(const QString& file) {
 constexpr const char* NOT_AVAILABLE = "Not available in this version";
 
 // The popup menu: the window's system menu entries in their order; nullptr stands for a
-// separator. Only "Stay on Top" works in this version.
+// separator. Only "Stay on Top" and the preserved solutions work in this version.
 constexpr const char* STAY_ON_TOP_ENTRY = "Stay on &Top";
+constexpr const char* PRESERVED_SOLUTIONS_ENTRY = "Set number of preserved solutions";
 constexpr std::array<const char*, 25> MENU_ENTRIES = {
     "S&kins",
     "&Options",
     "Ke&yboard",
     "&Push path optimize",
-    "Set number of preserved solutions",
+    PRESERVED_SOLUTIONS_ENTRY,
     STAY_ON_TOP_ENTRY,
     "Export options",
     "Import options",
@@ -341,6 +343,9 @@ void CTrovaskDlg::BuildMenu() {
         QAction* action = menu_->addAction(entry);
         if (std::string_view(entry) == STAY_ON_TOP_ENTRY) {
             stayOnTopAction_ = action;
+        } else if (std::string_view(entry) == PRESERVED_SOLUTIONS_ENTRY) {
+            connect(action, &QAction::triggered, this,
+                    [this] { RunPreservedSolutionsDialog(*this, *controller_); });
         } else {
             action->setEnabled(false);
             action->setToolTip(NOT_AVAILABLE);

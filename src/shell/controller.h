@@ -10,6 +10,7 @@
 #include "shell/command_line.h"
 #include "shell/platform.h"
 #include "shell/player_file_options.h"
+#include "shell/preserved_solutions_dialog.h"
 #include "shell/settings_lists.h"
 #include "shell/transformation_dialog.h"
 #include "storage/collection_opener.h"
@@ -269,6 +270,10 @@ public:
     const std::string& PlayerPath() const { return playerPath_; }
     // The counts of best solutions the current player keeps per measure ("BestPushN" ...).
     const r_RetentionCounts& RetentionCounts() const { return retention_; }
+    // The "Select number of preserved solutions" dialog: the counts in force, and the player's
+    // choice, whose changed counts are stored in the player's options and kept from now on.
+    r_PreservedSolutionsChoice PreservedSolutionsChoice() const;
+    void AcceptPreservedSolutionsChoice(const r_PreservedSolutionsChoice& choice);
 
 private:
     // Start-up steps.

@@ -9,6 +9,10 @@ using namespace TrovaskOptions;
 
 namespace {
 
+// The options of the retention counts, in the order of the measures.
+constexpr std::array<IntOptions, MEASURE_COUNT> COUNT_OPTIONS = {
+    ioBestPushN, ioBestMoveN, ioBestInlnN, ioBestChngN, ioBestStepN};
+
 // The errors a check shows at most; the rest are counted.
 constexpr size_t SHOWN_CHECK_ERRORS = 20;
 
@@ -50,8 +54,6 @@ void c_MainController::SetPlayer(std::unique_ptr<c_TrovaskPlayer> player) {
 }
 
 void c_MainController::ReadRetentionCounts() {
-    constexpr std::array<IntOptions, MEASURE_COUNT> COUNT_OPTIONS = {
-        ioBestPushN, ioBestMoveN, ioBestInlnN, ioBestChngN, ioBestStepN};
     for (size_t i = 0; i < COUNT_OPTIONS.size(); ++i) {
         retention_.preserved[i] =
             std::clamp(Option(COUNT_OPTIONS[i]), int32_t{0}, MAX_PRESERVED_SOLUTIONS);
@@ -134,4 +136,19 @@ void c_MainController::ValidatePlayer() {
             errors.empty() ? c_Platform::E_ICON::information : c_Platform::E_ICON::exclamation);
     }
     ShowCurrentPlayerEntry();
+}
+
+r_PreservedSolutionsChoice c_MainController::PreservedSolutionsChoice() const {
+    return {retention_.preserved};
+}
+
+void c_MainController::AcceptPreservedSolutionsChoice(const r_PreservedSolutionsChoice& choice) {
+    for (size_t i = 0; i < COUNT_OPTIONS.size(); ++i) {
+        const int32_t count = std::clamp(choice.counts[i], int32_t{0}, MAX_PRESERVED_SOLUTIONS);
+        if (count != retention_.preserved[i]) {
+            options_.writeOption(COUNT_OPTIONS[i], count);
+        }
+    }
+    ReadRetentionCounts();
+    RefreshTitle();
 }

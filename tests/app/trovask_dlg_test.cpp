@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
@@ -596,6 +597,39 @@ TEST_F(TrovaskWindow, PlayerComboCreatesAndOpensPlayersAndTheChosenOneComesBackA
     EXPECT_EQ(Field(E_FIELD::moves), "Moves 1");
 }
 
+TEST_F(TrovaskWindow, PreservedSolutionsAreSetInTheirDialogAndKeptInThePlayersFile) {
+    StartWindow();
+    QAction* entry = nullptr;
+    for (QAction* action : window->findChildren<QAction*>()) {
+        if (action->text() == "Set number of preserved solutions") {
+            entry = action;
+        }
+    }
+    ASSERT_NE(entry, nullptr);
+    std::vector<int> shown;
+    const c_DialogAnswers answers({[&shown](QWidget& widget) {
+        EXPECT_EQ(widget.windowTitle(), "Select number of preserved solutions");
+        for (int index = 0; index < 5; ++index) {
+            auto* count = widget.findChild<QSpinBox*>(QString("count%1").arg(index));
+            ASSERT_NE(count, nullptr);
+            shown.push_back(count->value());
+            count->setValue(index * 3);
+        }
+        static_cast<QDialog&>(widget).accept();
+    }});
+    entry->trigger();
+    EXPECT_TRUE(answers.AllAnswered());
+    EXPECT_EQ(shown, (std::vector<int>{10, 10, 10, 10, 10}));
+    const std::array<int32_t, MEASURE_COUNT> chosen = {0, 3, 6, 9, 12};
+    EXPECT_EQ(window->Controller().RetentionCounts().preserved, chosen) << "in force at once";
+    EXPECT_TRUE(window->close());
+
+    StartWindow();
+    EXPECT_EQ(window->Controller().RetentionCounts().preserved, chosen);
+    c_TrovFileOptions playerOptions(*window->Controller().Player()->File());
+    EXPECT_EQ(playerOptions.ReadInt(TrovaskOptions::ioBestStepN), 12);
+}
+
 TEST_F(TrovaskWindow, InstantMoveButtonMakesUndoInstantAndIsRememberedAtTheNextStart) {
     StartWindow();
     auto* button = window->findChild<QToolButton*>("instantMoveButton");
@@ -677,13 +711,15 @@ TEST_F(TrovaskWindow, ControlsWithoutTheirFunctionAreShownDisabledWithATip) {
         }
         if (action->isEnabled()) {
             ++live;
-            EXPECT_EQ(action->text(), "Stay on &Top");
+            EXPECT_TRUE(action->text() == "Stay on &Top" ||
+                        action->text() == "Set number of preserved solutions")
+                << action->text().toStdString();
         } else {
             ++greyed;
             EXPECT_EQ(action->toolTip(), "Not available in this version");
         }
     }
-    EXPECT_EQ(live, 1);
+    EXPECT_EQ(live, 2);
     EXPECT_GT(greyed, 10) << "the menu lists the entries to come";
 
     Type(Qt::Key_Tab, Qt::ShiftModifier);

@@ -296,4 +296,19 @@ TEST_F(PlayerSelection, ValidatingShowsWhatTheCheckOfThePlayersFileFound) {
     EXPECT_EQ(ReadBytes(path), damaged) << "the check writes nothing";
 }
 
+TEST_F(PlayerSelection, PreservedSolutionCountsAreThePlayersAndApplyAtOnce) {
+    EXPECT_EQ(controller->PreservedSolutionsChoice().counts,
+              (std::array<int32_t, MEASURE_COUNT>{10, 10, 10, 10, 10}));
+    controller->AcceptPreservedSolutionsChoice({{20000, -3, 5, 10, 10}});
+    const std::array<int32_t, MEASURE_COUNT> kept = {10000, 0, 5, 10, 10};
+    EXPECT_EQ(controller->RetentionCounts().preserved, kept);
+    EXPECT_EQ(PlayerInt(TrovaskOptions::ioBestPushN), 10000);
+    EXPECT_EQ(PlayerInt(TrovaskOptions::ioBestMoveN), 0);
+    EXPECT_EQ(PlayerInt(TrovaskOptions::ioBestInlnN), 5);
+    EXPECT_FALSE(PlayerInt(TrovaskOptions::ioBestChngN)) << "unchanged, not stored";
+    EXPECT_FALSE(StoredInt("BestPushN")) << "kept in the player's file";
+    Restart(PLAYED_FILE);
+    EXPECT_EQ(controller->PreservedSolutionsChoice().counts, kept);
+}
+
 } // namespace
