@@ -87,10 +87,10 @@ bool c_MainController::SelectPlayer(const std::string& path) {
 // that is away for now is there again later.
 void c_MainController::OpenStartPlayer() {
     const bool lastPlayer = store_.readInt(SETTING_LOAD_PLAYER).value_or(1) != 0;
-    const std::string file = lastPlayer
-                                 ? store_.readString(SETTING_PLAYER_FILE, DEFAULT_PLAYER_FILE)
-                                 : std::string(DEFAULT_PLAYER_FILE);
-    if (!(lastPlayer && OpenPlayer(file, file != DEFAULT_PLAYER_FILE, true))) {
+    const std::string file =
+        lastPlayer ? store_.readString(SETTING_PLAYER_FILE, DEFAULT_PLAYER_FILE) : std::string();
+    const bool opened = lastPlayer && OpenPlayer(file, file != DEFAULT_PLAYER_FILE, true);
+    if (!opened && file != DEFAULT_PLAYER_FILE) {
         OpenPlayer(std::string(DEFAULT_PLAYER_FILE), false, false);
     }
     FillPlayerCombo();

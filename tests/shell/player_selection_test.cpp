@@ -245,6 +245,21 @@ TEST_F(PlayerSelection, TheChosenPlayerIsOpenedAgainAtTheNextStart) {
     EXPECT_EQ(StoredString("userFname"), "ann.TrovInfo") << "tried again next time";
 }
 
+TEST_F(PlayerSelection, AnUnusableDefaultPlayerDoesNotStopTheStart) {
+    controller->Shutdown();
+    controller.reset();
+    const std::string foreign = folder.WriteFile("default.TrovInfo", "not a player file");
+    platform.messages.clear();
+    controller = std::make_unique<c_MainController>(platform);
+    Start(PLAYED_FILE);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(LastMessage(), "Can not open file <" + foreign + ">");
+    EXPECT_EQ(controller->Player(), nullptr);
+    EXPECT_EQ(PlayerComboSelection(), -1);
+    EXPECT_NE(controller->Play().Level(), nullptr) << "the game goes on without a player";
+    EXPECT_EQ(ReadBytes(foreign), "not a player file");
+}
+
 TEST_F(PlayerSelection, WindowStatesAreKeptInThePlayersFile) {
     controller->Shutdown();
     controller.reset();
