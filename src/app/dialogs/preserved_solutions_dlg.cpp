@@ -1,7 +1,7 @@
 #include "app/dialogs/preserved_solutions_dlg.h"
 
+#include "app/dialogs/dialog_help_key.h"
 #include "shell/controller.h"
-#include "shell/transformation_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -50,13 +50,7 @@ r_PreservedSolutionsChoice CPreservedSolutionsDlg::Choice() const {
 }
 
 void CPreservedSolutionsDlg::keyPressEvent(QKeyEvent* event) {
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (event->key() == Qt::Key_F1) {
-        if (DialogHelpKeyOpensHelp(modifiers.testFlag(Qt::ControlModifier),
-                                   modifiers.testFlag(Qt::ShiftModifier),
-                                   modifiers.testFlag(Qt::AltModifier))) {
-            emit HelpRequested();
-        }
+    if (HandleDialogHelpKey(*event, [this] { emit HelpRequested(); })) {
         return;
     }
     QDialog::keyPressEvent(event);

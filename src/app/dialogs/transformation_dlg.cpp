@@ -1,5 +1,6 @@
 #include "app/dialogs/transformation_dlg.h"
 
+#include "app/dialogs/dialog_help_key.h"
 #include "shell/controller.h"
 
 #include <QCheckBox>
@@ -81,13 +82,7 @@ r_TransformationChoice CTransformationDlg::Choice() const {
 }
 
 void CTransformationDlg::keyPressEvent(QKeyEvent* event) {
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (event->key() == Qt::Key_F1) {
-        if (DialogHelpKeyOpensHelp(modifiers.testFlag(Qt::ControlModifier),
-                                   modifiers.testFlag(Qt::ShiftModifier),
-                                   modifiers.testFlag(Qt::AltModifier))) {
-            emit HelpRequested();
-        }
+    if (HandleDialogHelpKey(*event, [this] { emit HelpRequested(); })) {
         return;
     }
     const QString text = event->text();
@@ -95,7 +90,7 @@ void CTransformationDlg::keyPressEvent(QKeyEvent* event) {
                          ? static_cast<char>('A' + (event->key() - Qt::Key_A))
                          : (text.size() == 1 ? text[0].toLatin1() : '\0');
     if (const std::optional<uint8_t> orientation =
-            OrientationOfDialogKey(key, modifiers.testFlag(Qt::ShiftModifier))) {
+            OrientationOfDialogKey(key, event->modifiers().testFlag(Qt::ShiftModifier))) {
         orientations_[*orientation]->setChecked(true);
         return;
     }
