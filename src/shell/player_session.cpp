@@ -110,6 +110,7 @@ bool c_MainController::OpenPlayer(const std::string& path, bool askBeforeCreatin
         // The window's states go with the player who leaves.
         SavePlayerOptions();
     }
+    playerPath_ = opened.path;
     if (remember) {
         const std::string stored = PathInsideFolder(folder, opened.path);
         store_.writeString(SETTING_PLAYER_FILE, stored);
@@ -117,7 +118,6 @@ bool c_MainController::OpenPlayer(const std::string& path, bool askBeforeCreatin
         recentPlayers_ = WithRecentPlayer(recentPlayers_, stored, folder);
         FillPlayerCombo();
     }
-    playerPath_ = opened.path;
     SetPlayer(std::move(opened.player));
     return true;
 }
