@@ -102,7 +102,10 @@ void c_MainController::RefreshSolutionField(int32_t selection) {
             lines.push_back(FillPlaceholders(
                 Text(TEXT_BOX_TARGET_COUNTS, "Number of box (%1%) != targets (%2%)!"), counts));
         } else if (OpenPlayer() != nullptr && PlayerSavesSolutions()) {
-            lines.push_back(Text(TEXT_NOT_SOLVED, " Not solved"));
+            // A slot without a level has nothing to be solved.
+            if (level != nullptr) {
+                lines.push_back(Text(TEXT_NOT_SOLVED, " Not solved"));
+            }
         } else {
             lines.push_back(Text(TEXT_SAVING_OFF, FINISH_MESSAGES[FINISH_SAVING_OFF]));
         }
