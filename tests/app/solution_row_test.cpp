@@ -210,4 +210,23 @@ TEST_F(SolutionRow, ADoubleClickOnTheSolutionLabelReplaysOnlyWithItsOption) {
     }
 }
 
+TEST(PlayToDialog, ShowsItsPresetAsksForHelpOnF1AndTakesOnlyANumber) {
+    CPlayTo dialog({E_COUNTER::sessions, 3}, nullptr);
+    EXPECT_EQ(dialog.windowTitle(), "Select play to");
+    EXPECT_TRUE(dialog.findChild<QRadioButton*>("sessions")->isChecked());
+    bool helpAsked = false;
+    QObject::connect(&dialog, &CPlayTo::HelpRequested, [&] { helpAsked = true; });
+    QTest::keyClick(&dialog, Qt::Key_F1);
+    EXPECT_TRUE(helpAsked);
+
+    auto* value = dialog.findChild<QLineEdit*>("playToValue");
+    EXPECT_EQ(value->text(), "3");
+    value->setText("");
+    EXPECT_FALSE(dialog.Choice().has_value());
+    value->setText("17");
+    ASSERT_TRUE(dialog.Choice().has_value());
+    EXPECT_EQ(dialog.Choice()->value, 17U);
+    EXPECT_EQ(dialog.Choice()->counter, E_COUNTER::sessions);
+}
+
 } // namespace

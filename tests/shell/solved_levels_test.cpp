@@ -327,6 +327,20 @@ TEST_F(SolvedLevels, EachFinishResultHasItsMessage) {
     }
 }
 
+// The pasted solution turns with the board: pasted in one orientation and played in another, it
+// is still the same solution.
+TEST_F(SolvedLevels, ThePastedSolutionIsRecognisedOnATurnedBoard) {
+    StartOnSolveCollection();
+    UsePlayer();
+    RunAction();
+    Execute(transform, 1); // mirrored top to bottom: up and down change places
+    controller->SetReferenceSolution("RdrUUluR");
+    Execute(transform, 0);
+    Play(MORE_MOVES);
+    ASSERT_EQ(controller->ActionState(), ACTION_FINISH);
+    EXPECT_EQ(controller->FinishResult(), FINISH_PLAYED);
+}
+
 TEST_F(SolvedLevels, TheSolutionFieldTellsWhyThereIsNothingToList) {
     struct r_Case {
         const char* what;
