@@ -3,6 +3,7 @@
 #include "app/trovask_dlg.h"
 #include "app_test_support.h"
 #include "input/options.h"
+#include "shell/solved_room.h"
 #include "storage/trovask_player.h"
 
 #include <QAbstractButton>
@@ -21,22 +22,14 @@ namespace {
 using namespace TrovaskOptions;
 using E_FIELD = c_Platform::E_FIELD;
 
-// A room where the box goes two columns right and two rows down, and a smaller room.
-constexpr std::string_view ROOMS = "########\n"
-                                   "#      #\n"
-                                   "#@$    #\n"
-                                   "#      #\n"
-                                   "#   .  #\n"
-                                   "#      #\n"
-                                   "########\n"
-                                   "Title: Room\n"
-                                   "\n"
-                                   "#####\n"
-                                   "#   #\n"
-                                   "#@$.#\n"
-                                   "#   #\n"
-                                   "#####\n"
-                                   "Title: One step\n";
+// The solved room and a smaller room.
+const std::string ROOMS = std::string(SOLVED_ROOM) + "\n"
+                                                     "#####\n"
+                                                     "#   #\n"
+                                                     "#@$.#\n"
+                                                     "#   #\n"
+                                                     "#####\n"
+                                                     "Title: One step\n";
 
 constexpr std::string_view ROOMS_FILE = "rooms.xsb";
 
@@ -45,8 +38,8 @@ const std::vector<Qt::Key> FEWEST_MOVES = {Qt::Key_Right, Qt::Key_Right, Qt::Key
                                            Qt::Key_Right, Qt::Key_Down,  Qt::Key_Down};
 const std::vector<Qt::Key> MORE_MOVES = {Qt::Key_Right, Qt::Key_Up,   Qt::Key_Right, Qt::Key_Down,
                                          Qt::Key_Down,  Qt::Key_Left, Qt::Key_Down,  Qt::Key_Right};
-const QString FEWEST_LINE = " 4, 7, 2, 1, 2";
-const QString MORE_LINE = " 4, 9, 3, 1, 3";
+const QString FEWEST_LINE = QString::fromStdString(FEWEST_MOVES_LINE);
+const QString MORE_LINE = QString::fromStdString(MORE_MOVES_LINE);
 
 class SolutionRow : public SettingsFolderTest {
 protected:

@@ -2,6 +2,7 @@
 #include "input/options.h"
 #include "shell/history_text.h"
 #include "shell_test_support.h"
+#include "solved_room.h"
 #include "storage/trovask_player.h"
 
 #include <algorithm>
@@ -12,45 +13,36 @@ using namespace TrovaskOptions;
 
 namespace {
 
-// A room where the box goes two columns right and two rows down, solved better or worse by the
-// walks between the pushes; two small rooms solved by pushing right; a level whose wall has a gap
+// The solved room; two small rooms solved by pushing right; a level whose wall has a gap
 // (it fails validation and stays an empty slot) and a room with more targets than boxes.
-constexpr std::string_view SOLVE_COLLECTION = "########\n"
-                                              "#      #\n"
-                                              "#@$    #\n"
-                                              "#      #\n"
-                                              "#   .  #\n"
-                                              "#      #\n"
-                                              "########\n"
-                                              "Title: Room\n"
-                                              "\n"
-                                              "######\n"
-                                              "#    #\n"
-                                              "#@$ .#\n"
-                                              "#    #\n"
-                                              "######\n"
-                                              "Title: Two steps\n"
-                                              "\n"
-                                              "#####\n"
-                                              "#   #\n"
-                                              "#@$.#\n"
-                                              "#   #\n"
-                                              "#####\n"
-                                              "Title: One step\n"
-                                              "\n"
-                                              "######\n"
-                                              "#    #\n"
-                                              "#@$ . \n"
-                                              "#    #\n"
-                                              "######\n"
-                                              "Title: Gap\n"
-                                              "\n"
-                                              "######\n"
-                                              "#    #\n"
-                                              "#@$..#\n"
-                                              "#    #\n"
-                                              "######\n"
-                                              "Title: Spare target\n";
+const std::string SOLVE_COLLECTION = std::string(SOLVED_ROOM) + "\n"
+                                                                "######\n"
+                                                                "#    #\n"
+                                                                "#@$ .#\n"
+                                                                "#    #\n"
+                                                                "######\n"
+                                                                "Title: Two steps\n"
+                                                                "\n"
+                                                                "#####\n"
+                                                                "#   #\n"
+                                                                "#@$.#\n"
+                                                                "#   #\n"
+                                                                "#####\n"
+                                                                "Title: One step\n"
+                                                                "\n"
+                                                                "######\n"
+                                                                "#    #\n"
+                                                                "#@$ . \n"
+                                                                "#    #\n"
+                                                                "######\n"
+                                                                "Title: Gap\n"
+                                                                "\n"
+                                                                "######\n"
+                                                                "#    #\n"
+                                                                "#@$..#\n"
+                                                                "#    #\n"
+                                                                "######\n"
+                                                                "Title: Spare target\n";
 
 // The room turned a quarter to the right, in a collection of its own.
 constexpr std::string_view TURNED_COLLECTION = "#######\n"
@@ -73,10 +65,8 @@ constexpr std::string_view FEWEST_MOVES = "kkikmm";
 constexpr std::string_view MORE_MOVES = "kikmmjmk";
 // One push at a time with a walk between: worse than both by moves, push lines and sessions.
 constexpr std::string_view WORSE_IN_EVERYTHING = "kikmjmkikm";
-// The room's solutions as stored: the walk to the first push is counted from the cell where the
-// stored form of the level has its man, one step from the man's cell here; moves include pushes.
-const std::string FEWEST_LINE = " 4, 7, 2, 1, 2";
-const std::string MORE_LINE = " 4, 9, 3, 1, 3";
+const std::string FEWEST_LINE = FEWEST_MOVES_LINE;
+const std::string MORE_LINE = MORE_MOVES_LINE;
 
 constexpr int32_t ROOM = 0;
 constexpr int32_t TWO_STEPS = 1;
@@ -105,13 +95,23 @@ protected:
         }
         controller->SetPlayer(std::move(player));
     }
-    void KeepPerMeasure(int32_t count) {
+    void KeepPerMeasure(int32_t count) { UsePlayer(KeptPerMeasure(count)); }
+    static std::map<IntOptions, int32_t> KeptPerMeasure(int32_t count) {
         std::map<IntOptions, int32_t> options = {{ioNo1BoxSave, 0}};
         for (const IntOptions option :
              {ioBestPushN, ioBestMoveN, ioBestInlnN, ioBestChngN, ioBestStepN}) {
             options[option] = count;
         }
-        UsePlayer(options);
+        return options;
+    }
+    // A new session on the collection with a new player file, when options are given.
+    void StartAfresh(const std::optional<std::map<IntOptions, int32_t>>& playerOptions) {
+        std::filesystem::remove(PlayerPath());
+        controller = std::make_unique<c_MainController>(platform);
+        StartOnSolveCollection();
+        if (playerOptions) {
+            UsePlayer(*playerOptions);
+        }
     }
 
     // Plays the key queue letters on the level and lets the idle ticks find it solved.
@@ -285,28 +285,11 @@ TEST_F(SolvedLevels, EachFinishResultHasItsMessage) {
          "",
          1,
          stored},
-        {"no solutions kept",
-         {{ioNo1BoxSave, 0},
-          {ioBestPushN, 0},
-          {ioBestMoveN, 0},
-          {ioBestInlnN, 0},
-          {ioBestChngN, 0},
-          {ioBestStepN, 0}},
-         true,
-         ROOM,
-         FEWEST_MOVES,
-         "",
-         3,
-         savingOff},
+        {"no solutions kept", KeptPerMeasure(0), true, ROOM, FEWEST_MOVES, "", 3, savingOff},
     };
     for (const r_Case& item : cases) {
         SCOPED_TRACE(item.what);
-        std::filesystem::remove(PlayerPath());
-        controller = std::make_unique<c_MainController>(platform);
-        StartOnSolveCollection();
-        if (item.player) {
-            UsePlayer(item.options);
-        }
+        StartAfresh(item.player ? std::optional(item.options) : std::nullopt);
         controller->LoadLevel(item.level);
         RunAction();
         if (!item.reference.empty()) {
@@ -350,12 +333,10 @@ TEST_F(SolvedLevels, TheSolutionFieldTellsWhyThereIsNothingToList) {
         std::string field;
         std::string title;
     };
-    const std::map<IntOptions, int32_t> nothingKept = {
-        {ioBestPushN, 0}, {ioBestMoveN, 0}, {ioBestInlnN, 0}, {ioBestChngN, 0}, {ioBestStepN, 0}};
     const r_Case cases[] = {
         {"no player", {}, false, ROOM, " Solution saving is off", "Room"},
         {"not solved", {}, true, ROOM, " Not solved", "Room"},
-        {"nothing kept", nothingKept, true, ROOM, " Solution saving is off",
+        {"nothing kept", KeptPerMeasure(0), true, ROOM, " Solution saving is off",
          "Solution saving is off Room"},
         {"spare target",
          {},
@@ -368,12 +349,7 @@ TEST_F(SolvedLevels, TheSolutionFieldTellsWhyThereIsNothingToList) {
     };
     for (const r_Case& item : cases) {
         SCOPED_TRACE(item.what);
-        std::filesystem::remove(PlayerPath());
-        controller = std::make_unique<c_MainController>(platform);
-        StartOnSolveCollection();
-        if (item.player) {
-            UsePlayer(item.options);
-        }
+        StartAfresh(item.player ? std::optional(item.options) : std::nullopt);
         controller->LoadLevel(item.level);
         RunAction();
         EXPECT_EQ(SolutionField(), item.field);
@@ -473,10 +449,8 @@ TEST_F(SolvedLevels, AClickOnASolvedLevelGoesOnByTheButtonAndNextNonSolved) {
     };
     for (const r_Case& item : cases) {
         SCOPED_TRACE(item.what);
-        std::filesystem::remove(PlayerPath());
-        controller = std::make_unique<c_MainController>(platform);
-        StartOnSolveCollection();
-        UsePlayer({{ioNo1BoxSave, 0}, {ioNextNonSolved, item.nextNonSolved}});
+        StartAfresh(std::map<IntOptions, int32_t>{{ioNo1BoxSave, 0},
+                                                  {ioNextNonSolved, item.nextNonSolved}});
         Solve(TWO_STEPS, "kk");
         Solve(item.solved, item.solved == SPARE_TARGET ? "k" : FEWEST_MOVES);
         controller->BoardMouseDown(item.button, controller->Play().Level()->man, {});
