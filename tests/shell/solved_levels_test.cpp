@@ -324,6 +324,25 @@ TEST_F(SolvedLevels, ThePastedSolutionIsRecognisedOnATurnedBoard) {
     EXPECT_EQ(controller->FinishResult(), FINISH_PLAYED);
 }
 
+TEST_F(SolvedLevels, ABoxNeverPushedMarksTheFinishMessage) {
+    WriteProgramFile("untouched.xsb", "######\n"
+                                      "#    #\n"
+                                      "#@$.*#\n"
+                                      "#    #\n"
+                                      "######\n");
+    for (const int32_t show : {0, 1}) {
+        SCOPED_TRACE(show);
+        std::filesystem::remove(PlayerPath());
+        controller = std::make_unique<c_MainController>(platform);
+        Start("untouched.xsb");
+        UsePlayer({{ioNo1BoxSave, 0}, {ioAutoShowUntouched, show}});
+        RunAction();
+        Play("k");
+        EXPECT_EQ(SolutionField(), " *** Congratulations ***");
+        EXPECT_EQ(controller->Flags().untouchedTemporary, show == 1);
+    }
+}
+
 TEST_F(SolvedLevels, TheSolutionFieldTellsWhyThereIsNothingToList) {
     struct r_Case {
         const char* what;
