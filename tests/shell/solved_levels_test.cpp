@@ -401,8 +401,7 @@ TEST_F(SolvedLevels, TheSelectedStoredSolutionIsReplayedInTheChosenState) {
         Execute(replaySolution, item.variant);
         EXPECT_EQ(controller->ActionState(), item.state);
         EXPECT_EQ(controller->ActionSpeedIndex(), SPEED_REPLAY);
-        // The stored form starts where the stored level has its man: the man steps there first.
-        EXPECT_EQ(ShownHistory(Reversed(controller->Play().RedoStack())), "udRurDDldR");
+        EXPECT_EQ(ShownHistory(Reversed(controller->Play().RedoStack())), "RurDDldR");
     }
     // With moves made the level is loaded again first, keeping the selection.
     controller->LoadLevel(ROOM);
@@ -414,7 +413,7 @@ TEST_F(SolvedLevels, TheSelectedStoredSolutionIsReplayedInTheChosenState) {
     EXPECT_EQ(platform.solutionListSelection, 1);
     RunAction();
     EXPECT_EQ(controller->ActionState(), ACTION_FINISH);
-    EXPECT_EQ(History(), "udRurDDldR");
+    EXPECT_EQ(History(), "RurDDldR");
 }
 
 TEST_F(SolvedLevels, StoredSolutionsAreDeletedOnlyAfterTheQuestionIsAnsweredYes) {
