@@ -324,6 +324,9 @@ TEST_F(PlayerSelection, PreservedSolutionCountsAreThePlayersAndApplyAtOnce) {
     EXPECT_FALSE(StoredInt("BestPushN")) << "kept in the player's file";
     Restart(PLAYED_FILE);
     EXPECT_EQ(controller->PreservedSolutionsChoice().counts, kept);
+
+    controller->AcceptPreservedSolutionsChoice({});
+    EXPECT_EQ(platform.title.find("Solution saving is off "), 0u) << platform.title;
 }
 
 } // namespace

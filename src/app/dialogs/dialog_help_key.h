@@ -1,9 +1,14 @@
 #pragma once
 
-#include <functional>
+#include "shell/transformation_dialog.h"
 
-class QKeyEvent;
+#include <QKeyEvent>
 
-// The help key of the program's dialogs: F1 opens the dialog's help page unless Ctrl, Shift and
-// Alt are all held. True when the key was F1, which the dialog then takes either way.
-bool HandleDialogHelpKey(const QKeyEvent& event, const std::function<void()>& openHelp);
+// True for F1 held with the modifiers that open a dialog's help page.
+inline bool OpensDialogHelp(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    return event.key() == Qt::Key_F1 &&
+           DialogHelpKeyOpensHelp(modifiers.testFlag(Qt::ControlModifier),
+                                  modifiers.testFlag(Qt::ShiftModifier),
+                                  modifiers.testFlag(Qt::AltModifier));
+}

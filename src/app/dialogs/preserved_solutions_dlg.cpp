@@ -50,7 +50,10 @@ r_PreservedSolutionsChoice CPreservedSolutionsDlg::Choice() const {
 }
 
 void CPreservedSolutionsDlg::keyPressEvent(QKeyEvent* event) {
-    if (HandleDialogHelpKey(*event, [this] { emit HelpRequested(); })) {
+    if (event->key() == Qt::Key_F1) {
+        if (OpensDialogHelp(*event)) {
+            emit HelpRequested();
+        }
         return;
     }
     QDialog::keyPressEvent(event);

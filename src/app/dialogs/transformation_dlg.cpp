@@ -82,15 +82,19 @@ r_TransformationChoice CTransformationDlg::Choice() const {
 }
 
 void CTransformationDlg::keyPressEvent(QKeyEvent* event) {
-    if (HandleDialogHelpKey(*event, [this] { emit HelpRequested(); })) {
+    if (event->key() == Qt::Key_F1) {
+        if (OpensDialogHelp(*event)) {
+            emit HelpRequested();
+        }
         return;
     }
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
     const QString text = event->text();
     const char key = event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z
                          ? static_cast<char>('A' + (event->key() - Qt::Key_A))
                          : (text.size() == 1 ? text[0].toLatin1() : '\0');
     if (const std::optional<uint8_t> orientation =
-            OrientationOfDialogKey(key, event->modifiers().testFlag(Qt::ShiftModifier))) {
+            OrientationOfDialogKey(key, modifiers.testFlag(Qt::ShiftModifier))) {
         orientations_[*orientation]->setChecked(true);
         return;
     }
