@@ -50,10 +50,8 @@ r_PreservedSolutionsChoice CPreservedSolutionsDlg::Choice() const {
 }
 
 void CPreservedSolutionsDlg::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        if (OpensDialogHelp(*event)) {
-            emit HelpRequested();
-        }
+    if (OpensDialogHelp(*event)) {
+        emit HelpRequested();
         return;
     }
     QDialog::keyPressEvent(event);
