@@ -194,7 +194,6 @@ CTrovaskDlg::CTrovaskDlg(QWidget* parent)
     setWindowTitle(PROGRAM_TITLE);
     setAcceptDrops(true);
     resize(DEFAULT_SIZE);
-    AddDefaultBindings(windowKeyMap_, true);
     clock_.start();
 
     auto* layout = new QVBoxLayout(this);
