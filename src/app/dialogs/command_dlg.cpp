@@ -1,5 +1,6 @@
 #include "app/dialogs/command_dlg.h"
 
+#include "app/platform/qt_text.h"
 #include "input/command_choice.h"
 
 #include <QComboBox>
@@ -10,14 +11,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
-
 CCommandDlg::CCommandDlg(E_COMMAND command, int16_t parameter, bool translate, QWidget* parent)
     : QDialog(parent) {
     setObjectName("commandDialog");
@@ -26,8 +19,8 @@ CCommandDlg::CCommandDlg(E_COMMAND command, int16_t parameter, bool translate, Q
     commands_ = new QComboBox(this);
     commands_->setObjectName("commandList");
     for (const r_CommandChoice& choice : CommandChoices(translate)) {
-        commands_->addItem(Text(choice.name), static_cast<int>(choice.command));
-        commands_->setItemData(commands_->count() - 1, Text(choice.tip), Qt::ToolTipRole);
+        commands_->addItem(QtString(choice.name), static_cast<int>(choice.command));
+        commands_->setItemData(commands_->count() - 1, QtString(choice.tip), Qt::ToolTipRole);
     }
     layout->addWidget(commands_);
     // The tip of the chosen command shows below the list.

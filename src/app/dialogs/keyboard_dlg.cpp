@@ -2,6 +2,7 @@
 
 #include "app/dialogs/command_dlg.h"
 #include "app/dialogs/hot_key_dlg.h"
+#include "app/platform/qt_text.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -13,10 +14,6 @@
 
 namespace {
 
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 constexpr int KEY_ROLE = Qt::UserRole;
 
 } // namespace
@@ -24,7 +21,7 @@ constexpr int KEY_ROLE = Qt::UserRole;
 C_DrevKeyboard::C_DrevKeyboard(c_MainController& controller, c_Platform& platform, QWidget* parent)
     : QDialog(parent), logic_(controller, platform) {
     setObjectName("keyboardDialog");
-    setWindowTitle(Text(KEYBOARD_CAPTION));
+    setWindowTitle(QtString(KEYBOARD_CAPTION));
     auto* layout = new QVBoxLayout(this);
 
     list_ = new QTreeWidget(this);
@@ -33,15 +30,15 @@ C_DrevKeyboard::C_DrevKeyboard(c_MainController& controller, c_Platform& platfor
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     QStringList headers;
     for (const std::string_view header : KEYBOARD_COLUMNS) {
-        headers << Text(header);
+        headers << QtString(header);
     }
     list_->setHeaderLabels(headers);
     layout->addWidget(list_, 1);
 
-    useGlobalKeys_ = new QCheckBox(Text(USE_GLOBAL_KEYS_TEXT), this);
+    useGlobalKeys_ = new QCheckBox(QtString(USE_GLOBAL_KEYS_TEXT), this);
     useGlobalKeys_->setObjectName("useGlobalKeys");
     useGlobalKeys_->setChecked(logic_.UseGlobalKeys());
-    translateCommands_ = new QCheckBox(Text(TRANSLATE_COMMANDS_TEXT), this);
+    translateCommands_ = new QCheckBox(QtString(TRANSLATE_COMMANDS_TEXT), this);
     translateCommands_->setObjectName("translateCommands");
     translateCommands_->setChecked(logic_.TranslateCommands());
     auto* checks = new QHBoxLayout;
