@@ -209,6 +209,8 @@ TEST_F(KeyboardDialogTest, ExportResetAndImportBringTheBindingsBack) {
     platform.answers = {E_ANSWER::yes};
     ASSERT_TRUE(dialog.Delete(VK_HOME));
     const c_KeyMap::Map edited = dialog.Bindings();
+    // A key still waiting for its command is not written: the file could not be read back.
+    ASSERT_TRUE(dialog.NewKey(ALT_Q));
 
     const std::string path = (folder / "mine.trovkeys").string();
     platform.chosenFiles = {path};
@@ -232,6 +234,7 @@ TEST_F(KeyboardDialogTest, ExportResetAndImportBringTheBindingsBack) {
               "Text file to import (*.trovkeys)|*.trovkeys|All Files (*.*)|*.*||");
     EXPECT_EQ(dialog.Bindings(), edited);
     EXPECT_EQ(platform.messages.size(), 1u) << "only the delete question was asked";
+    EXPECT_FALSE(dialog.Bindings().contains(ALT_Q));
 }
 
 TEST_F(KeyboardDialogTest, ImportReplacesTheListOnlyWhenItSucceeds) {
