@@ -45,6 +45,7 @@ constexpr int COUNTER_FIELD_CHARACTERS = 10; // the width of "Pushes 9999"
 
 // The status row's fields in the order of E_FIELD, up to the solution field.
 constexpr size_t STATUS_FIELD_COUNT = 6;
+constexpr const char* SOLUTION_LABEL = "Solution:";
 
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -207,6 +208,7 @@ CTrovaskDlg::CTrovaskDlg(QWidget* parent)
     BuildBoardArea();
     BuildStatusRow();
     BuildMenu();
+    BuildSolutionMenu();
     setFocusProxy(board_);
 
     timer_.setTimerType(Qt::PreciseTimer);
@@ -321,6 +323,16 @@ void CTrovaskDlg::BuildStatusRow() {
         statusFields_[i] = label;
         const bool solution = i == static_cast<size_t>(E_FIELD::solution);
         if (solution) {
+            solutionLabel_ = new QLabel(SOLUTION_LABEL, statusRow_);
+            solutionLabel_->setObjectName("solutionLabel");
+            solutionList_ = new QComboBox(statusRow_);
+            solutionList_->setObjectName("solutionList");
+            solutionList_->setFocusPolicy(Qt::NoFocus);
+            solutionList_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+            solutionList_->hide();
+            row->addWidget(solutionLabel_);
+            row->addWidget(solutionList_, 1);
+            label->setObjectName("solutionField");
             // A long message is cut rather than widening the window.
             label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         } else {
@@ -329,6 +341,7 @@ void CTrovaskDlg::BuildStatusRow() {
         row->addWidget(label, solution ? 1 : 0);
     }
     static_cast<QVBoxLayout*>(layout())->addWidget(statusRow_);
+    WatchStatusRowClicks();
 }
 
 void CTrovaskDlg::BuildMenu() {

@@ -14,6 +14,7 @@ class c_SkinSlots;
 class c_SqrTrovaskLevel;
 class CBoardWidget;
 class CLevelField;
+class CMouseWatcher;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
@@ -69,6 +70,9 @@ public:
     void FillCombo(E_COMBO combo, std::span<const std::string> entries) override;
     void SelectComboEntry(E_COMBO combo, int32_t index) override;
     void ClearCombo(E_COMBO combo) override;
+    void ShowSolutionList(std::span<const std::string> entries, int32_t selection) override;
+    void HideSolutionList() override;
+    int32_t SolutionListSelection() override;
     E_ANSWER MessageBox(std::string_view text, std::string_view caption, E_BUTTONS buttons,
                         E_ICON icon) override;
     std::optional<std::string> FileDialog(const r_FileDialog& dialog) override;
@@ -110,6 +114,12 @@ private:
     void ToggleStayOnTop();
     void CollectionChosen(int index);
     void OpenCollection(const std::string& path);
+
+    // The status row's clicks (trovask_dlg_status.cpp).
+    void WatchStatusRowClicks();
+    void StatusRowRightReleased(QWidget* widget);
+    void StatusRowDoubleClicked(QWidget* widget, Qt::MouseButton button);
+    void BuildSolutionMenu();
 
     // The board (trovask_dlg_board.cpp).
     void SetUpSkins(const std::string& programFolder);
@@ -162,6 +172,10 @@ private:
     QAction* stayOnTopAction_ = nullptr;
     QWidget* statusRow_ = nullptr;
     std::array<QLabel*, 6> statusFields_{};
+    QLabel* solutionLabel_ = nullptr;   // "Solution:"
+    QComboBox* solutionList_ = nullptr; // the stored solutions, shown when there are several
+    QMenu* solutionMenu_ = nullptr;     // deletes stored solutions
+    CMouseWatcher* statusMouse_ = nullptr;
 
     QTimer timer_;
     QElapsedTimer clock_;

@@ -105,18 +105,16 @@ bool AddOneSolution(c_TrovFile& file, c_SqrTrovaskLevel& level, int32_t number, 
     const r_ReplayResult replay =
         expanded.Ok() ? ReplayMoves(level, expanded.moves) : r_ReplayResult{};
     const bool solved = replay.solved;
-    auto solution = std::make_shared<c_TrovaskSolution>();
-    const bool recorded =
-        solved && StoreMovesIntoSolution(level, *solution, expanded.moves, nullptr, true,
-                                         [&](std::string_view message) {
-                                             err << "drevalon-cli: " << message << "\n";
-                                         });
-    const bool stored = recorded && AddSolution(file, level, counts, solution);
+    const r_OfferedSolution offered =
+        solved ? AddSolvingMoves(
+                     file, level, counts, expanded.moves,
+                     [&](std::string_view message) { err << "drevalon-cli: " << message << "\n"; })
+               : r_OfferedSolution{};
     c_JsonLine json;
     json.Number("level", number).Number("line", line).Text("hash", LevelHashCode(level));
-    json.Boolean("stored", stored);
-    if (recorded) {
-        WriteMeasures(json, solution->counters);
+    json.Boolean("stored", offered.kept);
+    if (offered.record) {
+        WriteMeasures(json, offered.record->counters);
     } else {
         WriteMeasures(json, replay.counters);
     }

@@ -255,6 +255,10 @@ std::optional<std::string> SolutionMovesOnLevel(c_TrovaskLevel& level,
     if (!ReplayWithCounters(level, onLevel, nullptr, 0).solved) {
         return std::nullopt;
     }
+    // The walk to the canonical man cell and the stored walk from there may meet head on, and the
+    // replay keeps walks of two steps as they are. Its output tells pushes from walks by their
+    // case, so a step there and back can now be taken out.
+    CleanUpMoves(onLevel);
     return onLevel;
 }
 

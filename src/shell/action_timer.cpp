@@ -114,7 +114,7 @@ void c_MainController::Tick() {
 
 void c_MainController::IdleTick() {
     if (!lookedUp_) {
-        lookedUp_ = true;
+        LookUpLevel();
         RefreshSolutionField();
         return;
     }
@@ -138,14 +138,6 @@ void c_MainController::FinishTick() {
         platform_.InvalidateBoard();
     }
     SetSpeedIndex(SPEED_IDLE);
-}
-
-void c_MainController::SolvedHandling() {
-    // Solutions are stored only in a player's database; without one the solve is not saved.
-    finishResult_ = FINISH_NOT_STORED;
-    SetActionState(ACTION_FINISH);
-    RefreshSolutionField();
-    RefreshCounters(false);
 }
 
 bool c_MainController::InstantMode() const {
@@ -242,11 +234,15 @@ c_MainController::E_STEP_OUTCOME c_MainController::PlayQueuedStep(std::string& q
 }
 
 // An undo of the push family ends once it took back a push, so that the man stands where he
-// stood to make it; a separator (a mouse path, a macro run, a replay) ends it too.
+// stood to make it; a separator (a mouse path, a macro run, a replay) ends it too. An undo to a
+// play-to target goes on to the target.
 c_MainController::E_STEP_OUTCOME c_MainController::UndoOneStep() {
     if (play_.Undo() != STEP_DONE || ReachedPlayToTarget()) {
         EndAction();
         return E_STEP_OUTCOME::ended;
+    }
+    if (playTo_ && actionState_ != ACTION_UNDO_SINGLE && HasMoves(play_.History())) {
+        return E_STEP_OUTCOME::next;
     }
     const std::string& history = play_.History();
     const bool segmentStart = history.empty() || IsSeparator(history.back());
@@ -303,7 +299,9 @@ bool c_MainController::ReachedPlayToTarget() {
            (IsUndoState(actionState_) && playTo_->value > value);
 }
 
+// A play-to target belongs to the action that was started for it.
 void c_MainController::EndAction() {
+    playTo_.reset();
     SetActionState(ACTION_IDLE);
 }
 

@@ -93,6 +93,9 @@ void c_MainController::Execute(E_COMMAND command, int16_t parameter) {
     case reloadLevel:
         Reload();
         break;
+    case loadUnsolvedLevel:
+        StepToLevelKind('s', parameter);
+        break;
     case loadErrorLevel:
         StepToLevelKind('e', parameter);
         break;
@@ -144,6 +147,9 @@ void c_MainController::Execute(E_COMMAND command, int16_t parameter) {
         break;
     case reloadAndMark:
         ReloadAndMark(parameter);
+        break;
+    case replaySolution:
+        ReplaySolution(parameter);
         break;
     case fullscreen:
         SwitchFlag(flags_.fullScreen, parameter);

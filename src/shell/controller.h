@@ -143,7 +143,11 @@ public:
     void RefreshTitle();
     // Rewrites the counter fields whose value changed since they were last shown, or all.
     void RefreshCounters(bool force);
-    void RefreshSolutionField();
+    // Shows the stored solutions of the level, the outcome of a solve or why there is nothing
+    // to show; selection is the entry of the solution list to select, -1 for the current one.
+    void RefreshSolutionField(int32_t selection = -1);
+    // 0 when the level has no stored solution, 2 when it has; -1 without a level.
+    int32_t SolutionFieldState() const { return solutionFieldState_; }
 
     // Opens a collection file at its first level (relative paths lie in the program folder);
     // with an empty path the user chooses the file. False when nothing was opened.
@@ -201,6 +205,18 @@ public:
 
     void SetPlayToTarget(const r_PlayToTarget& target) { playTo_ = target; }
     void ClearPlayToTarget() { playTo_.reset(); }
+    // The "Select play to" dialog's choice: undoes or redoes until the counter shows the value.
+    void PlayTo(const r_PlayToTarget& target);
+    // A counter as its status field shows it.
+    uint32_t CounterValue(E_COUNTER counter);
+
+    // The moves that came with the level or solution pasted last, played in the orientation the
+    // board is shown in; a solve with these moves is not stored again unless "SavePasted" is on.
+    // Every level load clears them.
+    void SetReferenceSolution(std::string_view moves);
+    // Deletes the solution selected in the solution list, or all solutions of the level, from
+    // the player's file after the player confirmed it.
+    void DeleteSolutions(bool all);
 
     int32_t ActionState() const { return actionState_; }
     bool Finishing() const { return actionState_ == ACTION_FINISH; }
@@ -309,7 +325,7 @@ private:
     bool LoadLevelKeeping(int32_t index, bool carryMoves, const std::vector<uint8_t>* keptCells);
     void ReloadKeeping(const std::vector<uint8_t>* keptCells);
     void StepToLevelKind(char kind, int32_t step);
-    bool StopsStepSearch(char kind, int32_t index) const;
+    bool StopsStepSearch(char kind, int32_t index);
     void SetBookmark(int32_t slot);
     void GotoBookmark(int32_t slot);
     void ReloadAndMark(int16_t parameter);
@@ -347,7 +363,7 @@ private:
     void WalkTo(int32_t cell);
     void PlayMousePath(const std::string& moves, int32_t state);
     void ClearMouseMarks();
-    void LoadNextLevelAfterSolve();
+    void LoadNextLevelAfterSolve(E_MOUSE_BUTTON button);
     void SwitchAutofill(int16_t parameter);
     bool StartAutofillPlan();
     bool SearchProgress(int32_t done, int32_t total);
@@ -362,11 +378,25 @@ private:
     E_STEP_OUTCOME UndoOneStep();
     E_STEP_OUTCOME RedoOneStep(r_StepRun& run);
     bool ReachedPlayToTarget();
-    uint32_t CounterValue(E_COUNTER counter);
     bool InstantMode() const;
     bool SingleStepInEffect();
     void RequestImmediateTick();
     void SolvedHandling();
+    // Solved handling (solution_handling.cpp).
+    int32_t FinishResultOfSolve();
+    bool IsReferenceSolution(c_TrovaskLevel& level, std::string moves) const;
+    int32_t StoreSolve(c_TrovaskLevel& level, std::string_view moves);
+    // The player, when a player file is open.
+    c_TrovaskPlayer* OpenPlayer();
+    bool PlayerSavesSolutions() const;
+    // The collection's level in play, whose store holds the solutions looked up.
+    c_TrovaskLevel* LoadedCollectionLevel();
+    // Reads the stored solutions of the level in play into its store.
+    void LookUpLevel();
+    void ReplaySolution(int16_t variant);
+    std::vector<std::string> SolutionFieldLines();
+    std::string FinishMessage();
+    void ShowSolutionField(const std::vector<std::string>& lines, int32_t selection);
     void EndAction();
 
     void ReadRetentionCounts();
@@ -399,6 +429,8 @@ private:
     int32_t replayLevelTag_ = -1;
     bool warningSuppressed_ = false;
     bool lookedUp_ = false;
+    std::string referenceSolution_; // in the level's own orientation
+    int32_t solutionFieldState_ = -1;
 
     int32_t actionState_ = ACTION_IDLE;
     int32_t runningSpeedIndex_ = SPEED_IDLE;

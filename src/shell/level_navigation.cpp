@@ -1,12 +1,14 @@
 #include "core/cell.h"
 #include "core/display_transform.h"
+#include "core/normalised_level.h"
 #include "core/symmetry.h"
 #include "shell/controller.h"
 #include "shell/history_text.h"
+#include "shell/typed_number.h"
 #include "storage/collection.h"
 
 #include <algorithm>
-#include <charconv>
+#include <limits>
 
 using namespace TrovaskOptions;
 
@@ -17,17 +19,11 @@ constexpr int32_t TEXT_ABANDON_LEVEL = 274;
 
 // The level field's text as a positive number; nothing for any other text.
 std::optional<int32_t> PositiveNumber(std::string_view text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
+    const std::optional<int64_t> value = TypedNumber(text);
+    if (!value || *value <= 0 || *value > std::numeric_limits<int32_t>::max()) {
         return std::nullopt;
     }
-    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-    int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value <= 0) {
-        return std::nullopt;
-    }
-    return value;
+    return static_cast<int32_t>(*value);
 }
 
 bool IsUntouchedBox(uint8_t cell) {
@@ -180,9 +176,14 @@ bool c_MainController::LoadLevelKeeping(int32_t index, bool carryMoves,
     flags_.untouchedTemporary = marksKept;
     titleUntouched_ = titleUnused_ = -1;
 
+    referenceSolution_.clear();
     lookedUp_ = false;
     platform_.SetFieldText(c_Platform::E_FIELD::levelNumber, std::to_string(index + 1));
     SetActionState(ACTION_IDLE);
+    if (flags_.recordMode && flags_.fullMode && OpenPlayer() != nullptr) {
+        // Recorded frames show the solution field, so it is right from the first frame on.
+        LookUpLevel();
+    }
     RefreshCounters(true);
     RefreshSolutionField();
     platform_.InvalidateBoard();
@@ -204,11 +205,12 @@ void c_MainController::ReloadKeeping(const std::vector<uint8_t>* keptCells) {
     if (actionState_ == ACTION_FINISH) {
         SetActionState(ACTION_IDLE);
     }
+    const int32_t selection = platform_.SolutionListSelection();
     // The moves are not abandoned, so there is nothing to warn about.
     warningSuppressed_ = true;
     LoadLevelKeeping(CurrentLevelNumber() - 1, false, keptCells);
-    lookedUp_ = true;
-    RefreshSolutionField();
+    LookUpLevel();
+    RefreshSolutionField(selection);
     play_.RedoStack() = Reversed(record);
     replayLevelTag_ = -1;
 }
@@ -222,10 +224,17 @@ void c_MainController::ReloadAndMark(int16_t parameter) {
     platform_.InvalidateBoard();
 }
 
-bool c_MainController::StopsStepSearch(char kind, int32_t index) const {
-    const c_SqrTrovaskLevel* level = collection_->Level(index);
+// The search for an unsolved level reads each level's stored solutions into its store, so the
+// level it stops at has been looked up.
+bool c_MainController::StopsStepSearch(char kind, int32_t index) {
+    c_SqrTrovaskLevel* level = collection_->Level(index);
     if (kind == 'e') {
         return !IsPlayable(level) || level->boxes != level->targets;
+    }
+    if (kind == 's') {
+        c_TrovaskPlayer* player = OpenPlayer();
+        return player != nullptr && IsPlayable(level) && !LevelHashCode(*level).empty() &&
+               !player->LoadSolutions(*level);
     }
     return IsPlayable(level);
 }
@@ -241,7 +250,9 @@ void c_MainController::StepToLevelKind(char kind, int32_t step) {
     for (int64_t index = int64_t{CurrentLevelNumber()} + step - 1; index >= 0 && index < count;
          index += step) {
         if (StopsStepSearch(kind, static_cast<int32_t>(index))) {
-            LoadLevel(static_cast<int32_t>(index));
+            if (LoadLevel(static_cast<int32_t>(index)) && kind == 's') {
+                lookedUp_ = true;
+            }
             break;
         }
     }

@@ -1,6 +1,7 @@
 #include "core/cell.h"
 #include "core/level.h"
 #include "shell/controller.h"
+#include "storage/collection.h"
 
 #include <algorithm>
 
@@ -45,7 +46,7 @@ E_BOARD_CLICK c_MainController::BoardMouseDown(E_MOUSE_BUTTON button, int32_t ce
         return E_BOARD_CLICK::openMenu;
     }
     if (Finishing()) {
-        LoadNextLevelAfterSolve();
+        LoadNextLevelAfterSolve(button);
         return E_BOARD_CLICK::done;
     }
     if (StopActionForClick()) {
@@ -244,8 +245,14 @@ void c_MainController::ClearMouseMarks() {
     notPushableBox_ = -1;
 }
 
-void c_MainController::LoadNextLevelAfterSolve() {
-    Execute(E_COMMAND::loadLevel, 1);
+// A left click goes on to the next unsolved level when "nextNonSolved" is on, else to the next
+// usable one; the other buttons go the other way, while there is a level after this one.
+void c_MainController::LoadNextLevelAfterSolve(E_MOUSE_BUTTON button) {
+    const bool unsolved = OptionOn(ioNextNonSolved) == (button == E_MOUSE_BUTTON::left);
+    if (button != E_MOUSE_BUTTON::left && loadedIndex_ + 1 >= collection_->SlotCount()) {
+        return;
+    }
+    StepToLevelKind(unsolved ? 's' : 'k', 1);
 }
 
 std::vector<int32_t> c_MainController::BoardHints() {

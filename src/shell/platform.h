@@ -95,6 +95,13 @@ public:
     virtual void SelectComboEntry(E_COMBO combo, int32_t index) = 0;
     virtual void ClearCombo(E_COMBO combo) = 0;
 
+    // The drop-down list of the level's stored solutions in the status row; while it is shown
+    // it takes the place of the single-line solution field. selection is the entry to select.
+    virtual void ShowSolutionList(std::span<const std::string> entries, int32_t selection) = 0;
+    virtual void HideSolutionList() = 0;
+    // The entry selected in the shown list; -1 when the list is hidden or nothing is selected.
+    virtual int32_t SolutionListSelection() = 0;
+
     virtual E_ANSWER MessageBox(std::string_view text, std::string_view caption, E_BUTTONS buttons,
                                 E_ICON icon) = 0;
     // The chosen path; nothing when the user cancelled.

@@ -194,6 +194,19 @@ bool AddSolution(c_TrovFile& file, c_TrovaskLevel& level, const r_RetentionCount
     return true;
 }
 
+r_OfferedSolution AddSolvingMoves(c_TrovFile& file, c_TrovaskLevel& level,
+                                  const r_RetentionCounts& counts, std::string_view moves,
+                                  const t_SolutionErrorReport& reportError) {
+    r_OfferedSolution offered;
+    auto record = std::make_shared<c_TrovaskSolution>();
+    if (!StoreMovesIntoSolution(level, *record, moves, nullptr, true, reportError)) {
+        return offered;
+    }
+    offered.record = record;
+    offered.kept = AddSolution(file, level, counts, record);
+    return offered;
+}
+
 bool LoadSolutions(c_TrovFile& file, c_TrovaskLevel& level, const r_RetentionCounts& counts) {
     level.SolutionStore().Clear();
     const std::optional<r_LevelKey> key = KeyOf(level);

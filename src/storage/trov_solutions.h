@@ -4,6 +4,7 @@
 #include "storage/trov_file.h"
 
 #include <memory>
+#include <string_view>
 
 class c_TrovaskLevel;
 class c_TrovaskSolution;
@@ -19,6 +20,19 @@ class c_TrovaskSolution;
 // retrying for a moment while another copy of the program holds the lock.
 bool AddSolution(c_TrovFile& file, c_TrovaskLevel& level, const r_RetentionCounts& counts,
                  const std::shared_ptr<c_TrovaskSolution>& solution);
+
+// A solution made from moves and offered to a player file.
+struct r_OfferedSolution {
+    std::shared_ptr<c_TrovaskSolution> record; // null when the moves could not be recorded
+    bool kept = false;                         // the file keeps the record
+};
+
+// Records moves that solve the level (played from its own man cell in its own orientation) as
+// solving a level in the game stores them: cleaned and turned into the normalised orientation
+// (StoreMovesIntoSolution, which reports its errors), then added with AddSolution.
+r_OfferedSolution AddSolvingMoves(c_TrovFile& file, c_TrovaskLevel& level,
+                                  const r_RetentionCounts& counts, std::string_view moves,
+                                  const t_SolutionErrorReport& reportError);
 
 // Fills the level's store with its stored solutions by the retention counts; true when the level
 // has stored solutions. A level whose list cannot be read has none; unreadable records are

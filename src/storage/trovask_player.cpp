@@ -60,6 +60,12 @@ bool c_TrovaskPlayer::AddSolution(c_TrovaskLevel& level,
     return file_ && ::AddSolution(*file_, level, *counts_, solution);
 }
 
+r_OfferedSolution c_TrovaskPlayer::AddSolvingMoves(c_TrovaskLevel& level, std::string_view moves,
+                                                   const t_SolutionErrorReport& reportError) {
+    return file_ ? ::AddSolvingMoves(*file_, level, *counts_, moves, reportError)
+                 : r_OfferedSolution{};
+}
+
 bool c_TrovaskPlayer::LoadSolutions(c_TrovaskLevel& level) {
     return file_ && ::LoadSolutions(*file_, level, *counts_);
 }

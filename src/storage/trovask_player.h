@@ -4,6 +4,7 @@
 #include "input/key_map.h"
 #include "storage/object.h"
 #include "storage/trov_file.h"
+#include "storage/trov_solutions.h"
 
 #include <memory>
 #include <string>
@@ -37,6 +38,9 @@ public:
     c_TrovFile* File() { return file_.get(); }
 
     bool AddSolution(c_TrovaskLevel& level, const std::shared_ptr<c_TrovaskSolution>& solution);
+    // Records solving moves and adds them (AddSolvingMoves); nothing is kept without a file.
+    r_OfferedSolution AddSolvingMoves(c_TrovaskLevel& level, std::string_view moves,
+                                      const t_SolutionErrorReport& reportError);
     bool LoadSolutions(c_TrovaskLevel& level);
     bool DeleteSolution(c_TrovaskLevel& level, const c_TrovaskSolution& solution);
 

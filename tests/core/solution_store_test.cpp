@@ -89,6 +89,16 @@ TEST(SolutionRecord, KnownCountersMeasureOnlyTheWalkBeforeTheFirstPushAgain) {
     EXPECT_EQ(known.packedMoves, cleaned.packedMoves);
 }
 
+// The stored walk starts at the canonical man cell, a step from the man's cell here: played on
+// the level, the moves do not step there and back before the first push.
+TEST(SolutionRecord, MovesOnTheLevelTakeNoStepThereAndBack) {
+    auto level = level_test::BuiltLevel(
+        {"########", "#      #", "#@$    #", "#      #", "#   .  #", "#      #", "########"});
+    c_TrovaskSolution record;
+    ASSERT_TRUE(StoreMovesIntoSolution(*level, record, "RRurDD", nullptr, true, {}));
+    EXPECT_EQ(SolutionMovesOnLevel(*level, record), "RRurDD");
+}
+
 TEST(SolutionRecord, AFailedStoreReportsTheErrorAndKeepsTheRecord) {
     auto level = level_test::BuiltLevel(ROOM);
     auto record = Record(Measures(1, 2, 3, 4, 5), "lR");

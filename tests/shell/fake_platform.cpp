@@ -34,6 +34,12 @@ void c_FakePlatform::SelectComboEntry(E_COMBO combo, int32_t index) {
     comboSelections.emplace_back(combo, index);
 }
 
+void c_FakePlatform::ShowSolutionList(std::span<const std::string> entries, int32_t selection) {
+    solutionListShown = true;
+    solutionList.assign(entries.begin(), entries.end());
+    solutionListSelection = selection;
+}
+
 c_Platform::E_ANSWER c_FakePlatform::MessageBox(std::string_view text, std::string_view caption,
                                                 E_BUTTONS buttons, E_ICON icon) {
     messages.push_back({std::string(text), std::string(caption), buttons, icon});

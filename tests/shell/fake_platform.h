@@ -33,6 +33,12 @@ public:
     void SelectComboEntry(E_COMBO combo, int32_t index) override;
     void ClearCombo(E_COMBO combo) override { combos[combo].clear(); }
 
+    void ShowSolutionList(std::span<const std::string> entries, int32_t selection) override;
+    void HideSolutionList() override { solutionListShown = false; }
+    int32_t SolutionListSelection() override {
+        return solutionListShown ? solutionListSelection : -1;
+    }
+
     // Takes the next scripted answer; without one: OK for OK boxes, Cancel for OK/Cancel and
     // No for Yes/No questions.
     E_ANSWER MessageBox(std::string_view text, std::string_view caption, E_BUTTONS buttons,
@@ -76,6 +82,10 @@ public:
     std::map<E_COMBO, std::vector<std::string>> combos;
     std::map<E_COMBO, int32_t> comboSelection;
     std::vector<std::pair<E_COMBO, int32_t>> comboSelections;
+
+    bool solutionListShown = false;
+    std::vector<std::string> solutionList; // the entries last shown
+    int32_t solutionListSelection = -1;    // the user may change it, as in the window
 
     std::vector<r_Message> messages;
     std::deque<E_ANSWER> answers;

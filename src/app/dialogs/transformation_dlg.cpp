@@ -1,5 +1,6 @@
 #include "app/dialogs/transformation_dlg.h"
 
+#include "app/dialogs/dialog_help_key.h"
 #include "app/platform/qt_text.h"
 #include "shell/controller.h"
 
@@ -78,15 +79,13 @@ r_TransformationChoice CTransformationDlg::Choice() const {
 }
 
 void CTransformationDlg::keyPressEvent(QKeyEvent* event) {
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
     if (event->key() == Qt::Key_F1) {
-        if (DialogHelpKeyOpensHelp(modifiers.testFlag(Qt::ControlModifier),
-                                   modifiers.testFlag(Qt::ShiftModifier),
-                                   modifiers.testFlag(Qt::AltModifier))) {
+        if (OpensDialogHelp(*event)) {
             emit HelpRequested();
         }
         return;
     }
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
     const QString text = event->text();
     const char key = event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z
                          ? static_cast<char>('A' + (event->key() - Qt::Key_A))
