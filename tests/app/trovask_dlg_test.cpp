@@ -571,13 +571,14 @@ TEST_F(TrovaskWindow, ControlsWithoutTheirFunctionAreShownDisabledWithATip) {
         }
         if (action->isEnabled()) {
             ++live;
-            EXPECT_EQ(action->text(), "Stay on &Top");
+            EXPECT_TRUE(action->text() == "Stay on &Top" || action->text() == "Ke&yboard")
+                << action->text().toStdString();
         } else {
             ++greyed;
             EXPECT_EQ(action->toolTip(), "Not available in this version");
         }
     }
-    EXPECT_EQ(live, 1);
+    EXPECT_EQ(live, 2);
     EXPECT_GT(greyed, 10) << "the menu lists the entries to come";
 
     Type(Qt::Key_Tab, Qt::ShiftModifier);
