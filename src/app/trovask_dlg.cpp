@@ -1,6 +1,7 @@
 #include "app/trovask_dlg.h"
 
 #include "app/board_widget.h"
+#include "app/dialogs/keyboard_dlg.h"
 #include "app/dialogs/preserved_solutions_dlg.h"
 #include "app/dialogs/transformation_dlg.h"
 #include "app/level_field.h"
@@ -148,13 +149,14 @@ bool IsSkinImage(const QString& file) {
 constexpr const char* NOT_AVAILABLE = "Not available in this version";
 
 // The popup menu: the window's system menu entries in their order; nullptr stands for a
-// separator. Only "Stay on Top" and the preserved solutions work in this version.
+// separator. Only "Keyboard", the preserved solutions and "Stay on Top" work in this version.
+constexpr const char* KEYBOARD_ENTRY = "Ke&yboard";
 constexpr const char* STAY_ON_TOP_ENTRY = "Stay on &Top";
 constexpr const char* PRESERVED_SOLUTIONS_ENTRY = "Set number of preserved solutions";
 constexpr std::array<const char*, 25> MENU_ENTRIES = {
     "S&kins",
     "&Options",
-    "Ke&yboard",
+    KEYBOARD_ENTRY,
     "&Push path optimize",
     PRESERVED_SOLUTIONS_ENTRY,
     STAY_ON_TOP_ENTRY,
@@ -198,7 +200,6 @@ CTrovaskDlg::CTrovaskDlg(QWidget* parent)
     setWindowTitle(PROGRAM_TITLE);
     setAcceptDrops(true);
     resize(DEFAULT_SIZE);
-    AddDefaultBindings(windowKeyMap_, true);
     clock_.start();
 
     auto* layout = new QVBoxLayout(this);
@@ -356,9 +357,16 @@ void CTrovaskDlg::BuildMenu() {
         QAction* action = menu_->addAction(entry);
         if (std::string_view(entry) == STAY_ON_TOP_ENTRY) {
             stayOnTopAction_ = action;
+        } else if (std::string_view(entry) == KEYBOARD_ENTRY) {
+            connect(action, &QAction::triggered, this, [this] {
+                RunKeyboardDialog(*this, *controller_, *this);
+                board_->setFocus();
+            });
         } else if (std::string_view(entry) == PRESERVED_SOLUTIONS_ENTRY) {
-            connect(action, &QAction::triggered, this,
-                    [this] { RunPreservedSolutionsDialog(*this, *controller_); });
+            connect(action, &QAction::triggered, this, [this] {
+                RunPreservedSolutionsDialog(*this, *controller_);
+                board_->setFocus();
+            });
         } else {
             action->setEnabled(false);
             action->setToolTip(NOT_AVAILABLE);

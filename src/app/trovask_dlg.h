@@ -1,6 +1,5 @@
 #pragma once
 
-#include "input/key_map.h"
 #include "shell/controller.h"
 #include "shell/platform.h"
 #include "ui/board_geometry.h"
@@ -156,7 +155,6 @@ private:
     bool DispatchCharacters(const QKeyEvent& event);
     bool HandleExtraMouseButton(const QMouseEvent& event);
     void FollowModifiers(const QKeyEvent& event);
-    const c_KeyMap& ActiveKeyMap() const { return windowKeyMap_; }
 
     CBoardWidget* board_ = nullptr;
     CLevelField* levelField_ = nullptr;
@@ -182,8 +180,6 @@ private:
 
     QTimer timer_;
     QElapsedTimer clock_;
-    // Used when no player is open: the default bindings.
-    c_KeyMap windowKeyMap_;
     std::unique_ptr<c_MainController> controller_;
     std::unique_ptr<c_SkinSlots> skins_;
     std::unique_ptr<c_BoardPainter> painter_;

@@ -140,7 +140,7 @@ bool CTrovaskDlg::MovesFocusToBoard(const QKeyEvent& event, bool inLevelField) c
 }
 
 bool CTrovaskDlg::DispatchKeyCode(uint32_t code) {
-    const r_KeyMapping* mapping = ActiveKeyMap().find(code);
+    const r_KeyMapping* mapping = controller_->ActiveKeyMap().find(code);
     if (mapping == nullptr) {
         return false;
     }

@@ -56,7 +56,7 @@ void CTrovaskDlg::StatusRowRightReleased(QWidget* widget) {
         if (widget != statusFields_[i]) {
             continue;
         }
-        const r_KeyMapping* mapping = ActiveKeyMap().find(F2_KEY);
+        const r_KeyMapping* mapping = controller_->ActiveKeyMap().find(F2_KEY);
         if (mapping != nullptr && mapping->command == E_COMMAND::replaySolution) {
             RunPlayToDialog(*this, *controller_, static_cast<E_COUNTER>(i));
             ShowControllerStates();

@@ -16,3 +16,25 @@ const r_KeyMapping* c_KeyMap::find(uint32_t key) const {
     const auto at = mappings.find(key);
     return at == mappings.end() ? nullptr : &at->second;
 }
+
+c_KeyMap DefaultKeyMap(bool upArrowIsVerticalMirror) {
+    c_KeyMap map;
+    AddDefaultBindings(map, upArrowIsVerticalMirror);
+    return map;
+}
+
+c_KeyMap::Map KeyMapDifferences(const c_KeyMap& map, const c_KeyMap& defaults) {
+    c_KeyMap::Map differences;
+    for (const auto& [key, mapping] : map) {
+        const r_KeyMapping* standard = defaults.find(key);
+        if (standard == nullptr || *standard != mapping) {
+            differences.emplace(key, mapping);
+        }
+    }
+    for (const auto& [key, mapping] : defaults) {
+        if (map.find(key) == nullptr) {
+            differences.emplace(key, r_KeyMapping{});
+        }
+    }
+    return differences;
+}

@@ -44,3 +44,10 @@ private:
 // earlier ones of the same key. Shift+Up mirrors the level vertically when
 // upArrowIsVerticalMirror is set, else horizontally.
 void AddDefaultBindings(c_KeyMap& map, bool upArrowIsVerticalMirror);
+// A map holding only the default bindings.
+c_KeyMap DefaultKeyMap(bool upArrowIsVerticalMirror);
+
+// What a map changes of the defaults, key by key: the keys bound otherwise than by default with
+// their bindings, and the default keys the map leaves unbound with the command none. Adding
+// these to the defaults gives the map again.
+c_KeyMap::Map KeyMapDifferences(const c_KeyMap& map, const c_KeyMap& defaults);

@@ -291,6 +291,22 @@ public:
     r_PreservedSolutionsChoice PreservedSolutionsChoice() const;
     void AcceptPreservedSolutionsChoice(const r_PreservedSolutionsChoice& choice);
 
+    // The key maps (controller_key_maps.cpp). Keys are looked up in the shared store's map when
+    // the option useGlobalKeys is set and the store opens, else in the current player's map, and
+    // without a player in the window key map.
+    const c_KeyMap& ActiveKeyMap();
+    // The current player's map, or the window key map when no player is open.
+    c_KeyMap& OwnKeyMap();
+    // The default bindings with the current player's Shift+Up choice; without a player those of
+    // the window key map, where Shift+Up mirrors vertically.
+    c_KeyMap DefaultBindings();
+    // The key store "globalKeys" shared by all players, in the folder of the program's files:
+    // opened on first need and created when missing. Null, after telling the user, when it
+    // cannot be opened.
+    c_TrovaskPlayer* GlobalKeys();
+    // Tells the user that the file cannot be opened: "Can not open file <name>".
+    void ReportUnopenedFile(std::string_view name);
+
 private:
     // Start-up steps.
     void ReadSkinSettings();
@@ -421,6 +437,9 @@ private:
     std::unique_ptr<c_TrovaskPlayer> player_;
     std::unique_ptr<c_TrovFileOptions> playerOptions_;
     std::string playerPath_;
+    std::unique_ptr<c_TrovaskPlayer> globalKeys_;
+    bool globalKeysFailed_ = false; // keys fall back to the player's map without asking again
+    c_KeyMap windowKeyMap_ = DefaultKeyMap(true);
     c_PlatformCollectionUser user_{platform_};
     c_StoreCollectionSettings collectionSettings_{store_};
     std::unique_ptr<c_CollectionOpener> opener_;

@@ -127,8 +127,7 @@ c_PlayerFileOpening::r_Opened c_PlayerFileOpening::Open(const std::string& path,
         }
     }
     if (player.File() == nullptr) {
-        platform_.MessageBox(cantOpenText_ + " <" + opened.path + ">", MESSAGE_CAPTION,
-                             c_Platform::E_BUTTONS::ok, c_Platform::E_ICON::exclamation);
+        reportUnopened_(opened.path);
         return {};
     }
     return opened;

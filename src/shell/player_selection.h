@@ -4,6 +4,7 @@
 #include "shell/platform.h"
 #include "storage/trovask_player.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,10 +52,10 @@ public:
     };
 
     // The counts belong to the game and must outlive the players made here; an old file is
-    // converted with them. cantOpenText is the message shown in front of a path that failed.
+    // converted with them. reportUnopened tells the user about a file that cannot be used.
     c_PlayerFileOpening(c_Platform& platform, const r_RetentionCounts& counts,
-                        std::string cantOpenText)
-        : platform_(platform), counts_(counts), cantOpenText_(std::move(cantOpenText)) {}
+                        std::function<void(std::string_view)> reportUnopened)
+        : platform_(platform), counts_(counts), reportUnopened_(std::move(reportUnopened)) {}
 
     // path is absolute; askBeforeCreating false creates a missing file without a question.
     r_Opened Open(const std::string& path, bool askBeforeCreating);
@@ -67,5 +68,5 @@ private:
 
     c_Platform& platform_;
     const r_RetentionCounts& counts_;
-    std::string cantOpenText_;
+    std::function<void(std::string_view)> reportUnopened_;
 };

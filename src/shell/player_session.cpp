@@ -100,7 +100,7 @@ void c_MainController::OpenStartPlayer() {
 bool c_MainController::OpenPlayer(const std::string& path, bool askBeforeCreating, bool remember) {
     const std::string folder = PlayerFolder();
     c_PlayerFileOpening opening(platform_, retention_,
-                                Text(TEXT_CANT_OPEN_FILE, "Can not open file"));
+                                [this](std::string_view file) { ReportUnopenedFile(file); });
     c_PlayerFileOpening::r_Opened opened =
         opening.Open(PlayerFilePath(folder, path), askBeforeCreating);
     if (!opened.player) {

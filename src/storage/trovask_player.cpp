@@ -3,6 +3,8 @@
 #include "input/options.h"
 #include "storage/trov_solutions.h"
 
+#include <map>
+
 int c_TrovaskPlayer::Open(const std::string& path, int mode) {
     auto file = std::make_unique<c_TrovFile>();
     const int result = file->Open(path, mode);
@@ -26,14 +28,31 @@ int c_TrovaskPlayer::Create(const std::string& path) {
     return result;
 }
 
+c_KeyMap c_TrovaskPlayer::PlayerDefaultKeyMap() {
+    return DefaultKeyMap(file_->IntOptions().ReadInt(TrovaskOptions::ioUseUpArrowAsVmirror, 0) !=
+                         0);
+}
+
 // A stored binding with command 0 takes the key's default binding away.
 void c_TrovaskPlayer::LoadKeyMap() {
-    keyMap.clear();
-    AddDefaultBindings(keyMap,
-                       file_->IntOptions().ReadInt(TrovaskOptions::ioUseUpArrowAsVmirror, 0) != 0);
+    keyMap = PlayerDefaultKeyMap();
     file_->KeyCommands().ForEachMapping([&](uint32_t key, uint8_t command, uint32_t parameter) {
         keyMap.add(key, static_cast<E_COMMAND>(command), static_cast<int16_t>(parameter));
     });
+}
+
+bool c_TrovaskPlayer::SaveKeyMap(const c_KeyMap& map) {
+    keyMap = map;
+    if (!file_) {
+        return false;
+    }
+    std::map<uint32_t, uint32_t> records;
+    for (const auto& [key, mapping] : KeyMapDifferences(map, PlayerDefaultKeyMap())) {
+        records.emplace(key,
+                        c_KeyCommandBTree::Pack(static_cast<uint8_t>(mapping.command),
+                                                static_cast<uint32_t>(int32_t{mapping.parameter})));
+    }
+    return file_->KeyCommands().ReplaceAllValues(records) == 0;
 }
 
 bool c_TrovaskPlayer::AddSolution(c_TrovaskLevel& level,

@@ -28,6 +28,12 @@ public:
     // Creates a new player file and holds it, with the default key map; an E_TROV_OPEN code.
     int Create(const std::string& path);
     void Close() { file_.reset(); }
+    // Makes the map the player's: it replaces the key map held, and the player's file keeps only
+    // what the map changes of the default bindings (with the player's choice of the vertical
+    // mirror on Shift+Up), a default binding taken away as a record of the command none. Every
+    // other stored binding is deleted. False when the file is missing or cannot be written; the
+    // map held is replaced all the same.
+    bool SaveKeyMap(const c_KeyMap& map);
     // The open file; null when the player has none.
     c_TrovFile* File() { return file_.get(); }
 
@@ -42,6 +48,7 @@ public:
 
 private:
     void LoadKeyMap();
+    c_KeyMap PlayerDefaultKeyMap();
 
     const r_RetentionCounts* counts_;
     std::unique_ptr<c_TrovFile> file_;

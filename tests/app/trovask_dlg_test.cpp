@@ -711,7 +711,7 @@ TEST_F(TrovaskWindow, ControlsWithoutTheirFunctionAreShownDisabledWithATip) {
         }
         if (action->isEnabled()) {
             ++live;
-            EXPECT_TRUE(action->text() == "Stay on &Top" ||
+            EXPECT_TRUE(action->text() == "Stay on &Top" || action->text() == "Ke&yboard" ||
                         action->text() == "Set number of preserved solutions")
                 << action->text().toStdString();
         } else {
@@ -719,7 +719,7 @@ TEST_F(TrovaskWindow, ControlsWithoutTheirFunctionAreShownDisabledWithATip) {
             EXPECT_EQ(action->toolTip(), "Not available in this version");
         }
     }
-    EXPECT_EQ(live, 2);
+    EXPECT_EQ(live, 3);
     EXPECT_GT(greyed, 10) << "the menu lists the entries to come";
 
     Type(Qt::Key_Tab, Qt::ShiftModifier);

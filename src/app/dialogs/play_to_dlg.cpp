@@ -1,6 +1,7 @@
 #include "app/dialogs/play_to_dlg.h"
 
 #include "app/dialogs/dialog_help_key.h"
+#include "app/platform/qt_text.h"
 #include "shell/play_to_dialog.h"
 
 #include <QDialogButtonBox>
@@ -12,17 +13,9 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-namespace {
-
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
-
 CPlayTo::CPlayTo(const r_PlayToTarget& start, QWidget* parent) : QDialog(parent) {
     setObjectName("playToDialog");
-    setWindowTitle(Text(PLAY_TO_CAPTION));
+    setWindowTitle(QtString(PLAY_TO_CAPTION));
     auto* layout = new QVBoxLayout(this);
     value_ = new QLineEdit(QString::number(start.value), this);
     value_->setObjectName("playToValue");
@@ -32,8 +25,8 @@ CPlayTo::CPlayTo(const r_PlayToTarget& start, QWidget* parent) : QDialog(parent)
     auto* box = new QGroupBox(this);
     auto* boxLayout = new QVBoxLayout(box);
     for (size_t index = 0; index < counters_.size(); ++index) {
-        auto* button = new QRadioButton(Text(PLAY_TO_COUNTER_NAMES[index]), box);
-        button->setObjectName(Text(PLAY_TO_COUNTER_NAMES[index]).toLower());
+        auto* button = new QRadioButton(QtString(PLAY_TO_COUNTER_NAMES[index]), box);
+        button->setObjectName(QtString(PLAY_TO_COUNTER_NAMES[index]).toLower());
         boxLayout->addWidget(button);
         counters_[index] = button;
     }

@@ -1,6 +1,7 @@
 #include "app/dialogs/transformation_dlg.h"
 
 #include "app/dialogs/dialog_help_key.h"
+#include "app/platform/qt_text.h"
 #include "shell/controller.h"
 
 #include <QCheckBox>
@@ -13,13 +14,9 @@
 
 namespace {
 
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // The entry's text with the key that selects it, as "Left Rotated (Shift-L)".
 QString EntryLabel(const r_TransformationEntry& entry) {
-    return Text(entry.text) + " (Shift-" + QChar(entry.key) + ")";
+    return QtString(entry.text) + " (Shift-" + QChar(entry.key) + ")";
 }
 
 } // namespace
@@ -27,7 +24,7 @@ QString EntryLabel(const r_TransformationEntry& entry) {
 CTransformationDlg::CTransformationDlg(const r_TransformationChoice& start, QWidget* parent)
     : QDialog(parent) {
     setObjectName("transformationDialog");
-    setWindowTitle(Text(TRANSFORMATION_CAPTION));
+    setWindowTitle(QtString(TRANSFORMATION_CAPTION));
     auto* layout = new QVBoxLayout(this);
     auto* box = new QGroupBox(this);
     auto* boxLayout = new QVBoxLayout(box);
@@ -41,7 +38,7 @@ CTransformationDlg::CTransformationDlg(const r_TransformationChoice& start, QWid
     layout->addWidget(box);
 
     auto addSetting = [this, layout](std::string_view text, bool on, const char* name) {
-        auto* check = new QCheckBox(Text(text), this);
+        auto* check = new QCheckBox(QtString(text), this);
         check->setObjectName(name);
         check->setChecked(on);
         layout->addWidget(check);
@@ -56,7 +53,7 @@ CTransformationDlg::CTransformationDlg(const r_TransformationChoice& start, QWid
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     QPushButton* menu =
-        buttons->addButton(Text(TRANSFORMATION_MENU_TEXT), QDialogButtonBox::ActionRole);
+        buttons->addButton(QtString(TRANSFORMATION_MENU_TEXT), QDialogButtonBox::ActionRole);
     menu->setObjectName("menuButton");
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -1,12 +1,10 @@
 #include "app/platform/file_filters.h"
 
+#include "app/platform/qt_text.h"
+
 #include <QString>
 
 namespace {
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // "Trovask collections (.xsb .txt)" -> "Trovask collections".
 QString CaptionWithoutPatterns(QString caption) {
@@ -34,7 +32,7 @@ QString Patterns(const QString& text) {
 } // namespace
 
 QStringList NameFilters(std::string_view filter) {
-    const QStringList parts = FromUtf8(filter).split(u'|');
+    const QStringList parts = QtString(filter).split(u'|');
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         const QString caption = CaptionWithoutPatterns(parts[i]);

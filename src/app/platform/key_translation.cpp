@@ -114,6 +114,21 @@ uint32_t ModifierBits(Qt::KeyboardModifiers modifiers) {
     return bits;
 }
 
+uint32_t ModifierKeyBit(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_Shift:
+        return KEY_SHIFT;
+    case Qt::Key_Control:
+        return KEY_CTRL;
+    case Qt::Key_Alt:
+        return KEY_ALT;
+    case Qt::Key_Meta:
+        return KEY_WIN;
+    default:
+        return 0;
+    }
+}
+
 uint32_t KeyCode(const QKeyEvent& event) {
     const uint32_t virtualKey = VirtualKey(event.key(), event.modifiers());
     if (virtualKey == 0) {

@@ -19,6 +19,10 @@ uint32_t VirtualKey(int qtKey, Qt::KeyboardModifiers modifiers);
 // The modifier bits of a key code: Alt, Ctrl, Shift and Win (Qt's Meta).
 uint32_t ModifierBits(Qt::KeyboardModifiers modifiers);
 
+// The modifier bit a modifier key stands for (Shift, Ctrl, Alt, Meta as Win); 0 for other keys.
+// Some platforms leave a modifier key's own bit out of its press event.
+uint32_t ModifierKeyBit(int qtKey);
+
 // The key code of a key press: the modifier bits with the low byte of the virtual key; 0 when
 // the key has no virtual key.
 uint32_t KeyCode(const QKeyEvent& event);

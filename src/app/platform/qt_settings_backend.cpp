@@ -1,5 +1,7 @@
 #include "app/platform/qt_settings_backend.h"
 
+#include "app/platform/qt_text.h"
+
 #include <QDir>
 #include <QStandardPaths>
 #include <charconv>
@@ -8,10 +10,6 @@ namespace {
 
 constexpr const char* VENDOR = "QXZ";
 constexpr const char* PRODUCT = "Drevalon";
-
-QString Key(std::string_view name) {
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-}
 
 // The whole text as a 32-bit number; nothing for any other text.
 std::optional<int32_t> WholeNumber(const std::string& text) {
@@ -72,24 +70,24 @@ void c_QtSettingsBackend::Flush() {
 }
 
 std::optional<int32_t> c_QtSettingsBackend::ReadInt(std::string_view name) {
-    if (!settings_ || !settings_->contains(Key(name))) {
+    if (!settings_ || !settings_->contains(QtString(name))) {
         return std::nullopt;
     }
-    return IntegerValue(settings_->value(Key(name)));
+    return IntegerValue(settings_->value(QtString(name)));
 }
 
 std::optional<std::string> c_QtSettingsBackend::ReadString(std::string_view name) {
-    if (!settings_ || !settings_->contains(Key(name))) {
+    if (!settings_ || !settings_->contains(QtString(name))) {
         return std::nullopt;
     }
-    return settings_->value(Key(name)).toString().toStdString();
+    return settings_->value(QtString(name)).toString().toStdString();
 }
 
 bool c_QtSettingsBackend::WriteInt(std::string_view name, int32_t value) {
     if (!settings_ || !settings_->isWritable()) {
         return false;
     }
-    settings_->setValue(Key(name), value);
+    settings_->setValue(QtString(name), value);
     return true;
 }
 
@@ -97,15 +95,15 @@ bool c_QtSettingsBackend::WriteString(std::string_view name, std::string_view te
     if (!settings_ || !settings_->isWritable()) {
         return false;
     }
-    settings_->setValue(Key(name), Key(text));
+    settings_->setValue(QtString(name), QtString(text));
     return true;
 }
 
 bool c_QtSettingsBackend::Delete(std::string_view name) {
-    if (!settings_ || !settings_->isWritable() || !settings_->contains(Key(name))) {
+    if (!settings_ || !settings_->isWritable() || !settings_->contains(QtString(name))) {
         return false;
     }
-    settings_->remove(Key(name));
+    settings_->remove(QtString(name));
     return true;
 }
 
