@@ -2,10 +2,12 @@
 
 #include "app/board_widget.h"
 #include "app/dialogs/keyboard_dlg.h"
+#include "app/dialogs/preserved_solutions_dlg.h"
 #include "app/dialogs/transformation_dlg.h"
 #include "app/level_field.h"
 #include "app/platform/file_filters.h"
 #include "app/platform/qt_settings_backend.h"
+#include "shell/player_selection.h"
 #include "shell/settings_lists.h"
 #include "storage/collection_opener.h"
 #include "ui/board_painter.h"
@@ -147,15 +149,16 @@ bool IsSkinImage(const QString& file) {
 constexpr const char* NOT_AVAILABLE = "Not available in this version";
 
 // The popup menu: the window's system menu entries in their order; nullptr stands for a
-// separator. Only "Keyboard" and "Stay on Top" work in this version.
+// separator. Only "Keyboard", the preserved solutions and "Stay on Top" work in this version.
 constexpr const char* KEYBOARD_ENTRY = "Ke&yboard";
 constexpr const char* STAY_ON_TOP_ENTRY = "Stay on &Top";
+constexpr const char* PRESERVED_SOLUTIONS_ENTRY = "Set number of preserved solutions";
 constexpr std::array<const char*, 25> MENU_ENTRIES = {
     "S&kins",
     "&Options",
     KEYBOARD_ENTRY,
     "&Push path optimize",
-    "Set number of preserved solutions",
+    PRESERVED_SOLUTIONS_ENTRY,
     STAY_ON_TOP_ENTRY,
     "Export options",
     "Import options",
@@ -243,10 +246,8 @@ void CTrovaskDlg::BuildToolRow() {
     menuButton_ = ToolButton("Menu", this);
     menuButton_->setPopupMode(QToolButton::InstantPopup);
     macroButton_->setObjectName("macroButton");
-    // Choosing a player needs the player database; macros are not built yet.
-    for (QWidget* control : std::initializer_list<QWidget*>{macroButton_, playerCombo_}) {
-        ShowNotAvailable(*control);
-    }
+    // Macros are not built yet.
+    ShowNotAvailable(*macroButton_);
     levelField_->setObjectName("levelField");
     transformButton_->setObjectName("transformButton");
     instantMoveButton_->setObjectName("instantMoveButton");
@@ -280,6 +281,7 @@ void CTrovaskDlg::BuildToolRow() {
         ShowControllerStates();
     });
     connect(collectionCombo_, &QComboBox::activated, this, &CTrovaskDlg::CollectionChosen);
+    connect(playerCombo_, &QComboBox::activated, this, &CTrovaskDlg::PlayerChosen);
 }
 
 // The board with a scroll bar below and one to the right, shown while the board is larger than
@@ -360,6 +362,11 @@ void CTrovaskDlg::BuildMenu() {
                 RunKeyboardDialog(*this, *controller_, *this);
                 board_->setFocus();
             });
+        } else if (std::string_view(entry) == PRESERVED_SOLUTIONS_ENTRY) {
+            connect(action, &QAction::triggered, this, [this] {
+                RunPreservedSolutionsDialog(*this, *controller_);
+                board_->setFocus();
+            });
         } else {
             action->setEnabled(false);
             action->setToolTip(NOT_AVAILABLE);
@@ -431,6 +438,23 @@ void CTrovaskDlg::CollectionChosen(int index) {
     // An opened collection was shown by the controller; otherwise the choice goes back.
     if (!opened) {
         collectionCombo_->setCurrentIndex(collectionEntry_);
+    }
+    ShowControllerStates();
+    board_->setFocus();
+}
+
+// The recent players, then "*** select ***" and "*** validate ***". The controller shows the
+// current player in the combo afterwards, whatever the choice led to.
+void CTrovaskDlg::PlayerChosen(int index) {
+    const std::vector<std::string>& recent = controller_->RecentPlayers();
+    const auto selectEntry = static_cast<int>(recent.size());
+    if (index >= 0 && index < selectEntry) {
+        const std::string path = recent[static_cast<size_t>(index)];
+        controller_->SelectPlayer(path);
+    } else if (index == selectEntry) {
+        controller_->SelectPlayer({});
+    } else if (index == selectEntry + 1) {
+        controller_->ValidatePlayer();
     }
     ShowControllerStates();
     board_->setFocus();
@@ -527,25 +551,30 @@ void CTrovaskDlg::ShowStatusRow(bool show) {
     statusRow_->setVisible(show);
 }
 
-// The collection combo shows the names of the recent collection files, with the whole path as
-// their tip; of its special entries only "*** select ***" works in this version.
+// The combos show the names of the recent collection and player files, with the whole path as
+// their tip; of the collection combo's special entries only "*** select ***" works in this
+// version.
 void CTrovaskDlg::FillCombo(E_COMBO combo, std::span<const std::string> entries) {
     QComboBox* box = Combo(combo);
     const QSignalBlocker blocker(box);
     box->clear();
+    const bool players = combo == E_COMBO::player;
     const size_t recent =
-        combo == E_COMBO::collection ? controller_->RecentCollections().size() : 0;
+        players ? controller_->RecentPlayers().size() : controller_->RecentCollections().size();
     auto* model = qobject_cast<QStandardItemModel*>(box->model());
     for (size_t i = 0; i < entries.size(); ++i) {
         if (i < recent) {
-            box->addItem(FromUtf8(CollectionNameOfPath(entries[i])));
+            const std::string& entry = entries[i];
+            box->addItem(
+                FromUtf8(players ? PlayerDisplayName(entry) : CollectionNameOfPath(entry)));
             box->setItemData(box->count() - 1,
-                             FromUtf8(AbsolutePath(controller_->ProgramFolder(), entries[i])),
+                             FromUtf8(players ? PlayerFilePath(controller_->PlayerFolder(), entry)
+                                              : AbsolutePath(controller_->ProgramFolder(), entry)),
                              Qt::ToolTipRole);
             continue;
         }
         box->addItem(FromUtf8(entries[i]));
-        const bool works = combo == E_COMBO::collection && i == recent;
+        const bool works = players || i == recent;
         if (!works && model != nullptr) {
             QStandardItem* item = model->item(box->count() - 1);
             item->setEnabled(false);
@@ -590,7 +619,8 @@ std::optional<std::string> CTrovaskDlg::FileDialog(const r_FileDialog& dialog) {
     QFileDialog fileDialog(this, FromUtf8(dialog.title), FromUtf8(dialog.folder));
     fileDialog.setNameFilters(NameFilters(dialog.filter));
     fileDialog.setAcceptMode(dialog.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    fileDialog.setFileMode(dialog.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    fileDialog.setFileMode(dialog.save || dialog.newFileAllowed ? QFileDialog::AnyFile
+                                                                : QFileDialog::ExistingFile);
     std::string_view extension = dialog.defaultExtension;
     if (extension.starts_with('.')) {
         extension.remove_prefix(1);

@@ -113,6 +113,7 @@ private:
     void ShowMenu();
     void ToggleStayOnTop();
     void CollectionChosen(int index);
+    void PlayerChosen(int index);
     void OpenCollection(const std::string& path);
 
     // The status row's clicks (trovask_dlg_status.cpp).

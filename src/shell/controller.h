@@ -10,6 +10,7 @@
 #include "shell/command_line.h"
 #include "shell/platform.h"
 #include "shell/player_file_options.h"
+#include "shell/preserved_solutions_dialog.h"
 #include "shell/settings_lists.h"
 #include "shell/transformation_dialog.h"
 #include "storage/collection_opener.h"
@@ -270,8 +271,25 @@ public:
     // player): the option reader reads the player's options from then on, the retention counts
     // and the options ticks consult are read again, and the level is looked up anew.
     void SetPlayer(std::unique_ptr<c_TrovaskPlayer> player);
+    // Makes the player file at path the current player (a relative path lies in the player
+    // folder); an empty path asks for the file. A missing file is created, an older one upgraded
+    // or converted, each after asking; a file that cannot be used is refused with a message and
+    // the current player stays. The player is remembered for the next start and put first in the
+    // recent players; the combo shows the current player afterwards. True when it became current.
+    bool SelectPlayer(const std::string& path);
+    // Checks the current player's file without writing to it and shows what was found.
+    void ValidatePlayer();
+    // Where relative player paths lie: the settings' folder for written files (ends with a
+    // separator).
+    std::string PlayerFolder() const;
+    // The current player's file; empty without a player.
+    const std::string& PlayerPath() const { return playerPath_; }
     // The counts of best solutions the current player keeps per measure ("BestPushN" ...).
     const r_RetentionCounts& RetentionCounts() const { return retention_; }
+    // The "Select number of preserved solutions" dialog: the counts in force, and the player's
+    // choice, whose changed counts are stored in the player's options and kept from now on.
+    r_PreservedSolutionsChoice PreservedSolutionsChoice() const;
+    void AcceptPreservedSolutionsChoice(const r_PreservedSolutionsChoice& choice);
 
     // The key maps (controller_key_maps.cpp). Keys are looked up in the shared store's map when
     // the option useGlobalKeys is set and the store opens, else in the current player's map, and
@@ -295,6 +313,7 @@ private:
     void ReadHistoryLists();
     void FillCombos();
     void FillCollectionCombo();
+    void OpenStartPlayer();
     void ApplyPlayerOptions();
     void PlaceWindow();
     void ApplyCommandLineOptions(const r_CommandLine& line);
@@ -399,7 +418,11 @@ private:
     void ShowSolutionField(const std::vector<std::string>& lines, int32_t selection);
     void EndAction();
 
+    // Players (player_session.cpp).
     void ReadRetentionCounts();
+    bool OpenPlayer(const std::string& path, bool askBeforeCreating, bool remember);
+    void FillPlayerCombo();
+    void ShowCurrentPlayerEntry();
 
     std::string Text(int32_t textId, std::string_view defaultText);
     int32_t Option(TrovaskOptions::IntOptions option);
@@ -413,6 +436,7 @@ private:
     r_RetentionCounts retention_;
     std::unique_ptr<c_TrovaskPlayer> player_;
     std::unique_ptr<c_TrovFileOptions> playerOptions_;
+    std::string playerPath_;
     std::unique_ptr<c_TrovaskPlayer> globalKeys_;
     bool globalKeysFailed_ = false; // keys fall back to the player's map without asking again
     c_KeyMap windowKeyMap_ = DefaultKeyMap(true);

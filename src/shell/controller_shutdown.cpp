@@ -15,7 +15,10 @@ void c_MainController::Shutdown() {
     store_.writeInt(SETTING_SKIN, skinSlot_);
     options_.writeOption(ioSkin, skinSlot_);
     if (skinSlot_ == static_cast<int32_t>(SKIN_SLOT_COUNT)) {
-        options_.writeOption(soSkinFname7, skinFiles_[SKIN_SLOT_COUNT - 1]);
+        // The start reads the slot files from the global store, before any player is open.
+        const std::string& file = skinFiles_[SKIN_SLOT_COUNT - 1];
+        store_.writeString(kStrOptionTable[soSkinFname7].name, file);
+        options_.writeOption(soSkinFname7, file);
     }
     AutoSaveMoves();
     WriteRecentList(store_, RECENT_COLLECTION_PREFIX, recentCollections_);

@@ -1,5 +1,6 @@
 #include "core/move_letters.h"
 #include "shell/controller.h"
+#include "shell/player_selection.h"
 #include "shell/setting_names.h"
 #include "shell/window_placement.h"
 #include "storage/collection.h"
@@ -30,14 +31,6 @@ constexpr int32_t TEXT_SELECT_ENTRY = 23;
 constexpr int32_t TEXT_VALIDATE_ENTRY = 24;
 constexpr int32_t TEXT_SORT_ENTRY = 25;
 
-std::string FolderWithSeparator(std::string_view folder) {
-    std::string text(folder);
-    if (!text.empty() && text.back() != '/' && text.back() != '\\') {
-        text += '/';
-    }
-    return text;
-}
-
 } // namespace
 
 bool c_MainController::Start(std::string_view programFolder, std::string_view commandLine) {
@@ -52,6 +45,7 @@ bool c_MainController::Start(std::string_view programFolder, std::string_view co
     }
     ReadHistoryLists();
     FillCombos();
+    OpenStartPlayer();
     ApplyPlayerOptions();
     ReadTickOptions();
     ReadRetentionCounts();
@@ -101,16 +95,22 @@ void c_MainController::ReadSkinSettings() {
 
 void c_MainController::ReadHistoryLists() {
     recentCollections_ = ReadRecentList(store_, RECENT_COLLECTION_PREFIX, MAX_RECENT_COLLECTIONS);
-    recentPlayers_ =
-        WithoutRepeats(ReadRecentList(store_, RECENT_PLAYER_PREFIX, MAX_RECENT_PLAYERS));
+    recentPlayers_ = DistinctPlayerFiles(
+        WithoutRepeats(ReadRecentList(store_, RECENT_PLAYER_PREFIX, MAX_RECENT_PLAYERS)),
+        PlayerFolder());
 }
 
 void c_MainController::FillCombos() {
     FillCollectionCombo();
+    FillPlayerCombo();
+}
+
+void c_MainController::FillPlayerCombo() {
     std::vector<std::string> players = recentPlayers_;
     players.insert(players.end(), {Text(TEXT_SELECT_ENTRY, "*** select ***"),
                                    Text(TEXT_VALIDATE_ENTRY, "*** validate ***")});
     platform_.FillCombo(c_Platform::E_COMBO::player, players);
+    ShowCurrentPlayerEntry();
 }
 
 void c_MainController::FillCollectionCombo() {

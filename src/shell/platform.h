@@ -40,6 +40,7 @@ public:
         std::string filter;
         std::string defaultExtension; // appended to a name without extension, e.g. ".dvs"
         std::string folder;           // where the dialog starts; empty for the platform's choice
+        bool newFileAllowed = false;  // an open dialog that also takes the name of a new file
     };
 
     struct r_Rect {

@@ -26,3 +26,8 @@ inline constexpr std::string_view SETTING_OLD_PASTE_FOLDER = "PasteDir";
 inline constexpr std::string_view SETTING_PASTE_FOLDER = "PastedDir";
 inline constexpr std::string_view SETTING_OLD_PASTE_FILE = "PasteFile";
 inline constexpr std::string_view SETTING_PASTE_FILE = "PastedFile";
+// The current player's file (relative to the player folder when it lies there) and name, and
+// whether the next start opens that player (0: the default player).
+inline constexpr std::string_view SETTING_PLAYER_FILE = "userFname";
+inline constexpr std::string_view SETTING_PLAYER_NAME = "user";
+inline constexpr std::string_view SETTING_LOAD_PLAYER = "loadPlayer";

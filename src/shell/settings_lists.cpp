@@ -117,6 +117,14 @@ t_SkinSlotFiles ReadSkinSlotFiles(c_SettingsStore& store, std::string_view progr
     return files;
 }
 
+std::string FolderWithSeparator(std::string_view folder) {
+    std::string text(folder);
+    if (!text.empty() && text.back() != '/' && text.back() != '\\') {
+        text += '/';
+    }
+    return text;
+}
+
 bool IsRelativePath(std::string_view path) {
     const bool rooted = !path.empty() && (path.front() == '/' || path.front() == '\\');
     const bool drive = path.size() >= 2 && path[1] == ':';

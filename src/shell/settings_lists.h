@@ -37,6 +37,8 @@ using t_SkinSlotFiles = std::array<std::string, SKIN_SLOT_COUNT>;
 // "skin" follows the move and all seven values are written back.
 t_SkinSlotFiles ReadSkinSlotFiles(c_SettingsStore& store, std::string_view programFolder);
 
+// The folder with a separator at its end; empty stays empty.
+std::string FolderWithSeparator(std::string_view folder);
 // A path relative to the program folder unless it starts with "/" or "\" or has a drive colon
 // as its second character.
 bool IsRelativePath(std::string_view path);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 class c_TrovaskSolution;
@@ -58,6 +59,9 @@ inline constexpr uint32_t kStrSlot = 128;
 inline constexpr uint32_t kKeySlot = 144;
 // The part of the header rewritten when a version-2 file is upgraded.
 inline constexpr uint32_t kUpgradedPart = 32;
+// The header's unused bytes, always zero: [first, end) ranges.
+inline constexpr std::array<std::pair<uint32_t, uint32_t>, 2> kReservedRanges = {
+    {{5, 16}, {160, 256}}};
 } // namespace trov_header
 
 // The header of a new player file: magic, current version, kind "TROVASK", the creation time and

@@ -3,6 +3,7 @@
 #include "core/normalised_level.h"
 #include "storage/trov_stored_level.h"
 
+#include <array>
 #include <set>
 
 namespace {
@@ -15,6 +16,7 @@ public:
     explicit c_TrovFileChecker(c_TrovFile& file) : file_(file) {}
 
     std::vector<std::string> Run() {
+        CheckReservedHeaderBytes();
         CheckBlocks();
         CheckTree("level tree A", trov_header::kLevelSlotA);
         CheckTree("level tree B", trov_header::kLevelSlotB);
@@ -30,6 +32,23 @@ public:
 private:
     void Error(const std::string& what, uint32_t offset) {
         errors_.push_back(what + " at " + std::to_string(offset));
+    }
+
+    // The header's unused bytes are written as zeros; anything else there was written by
+    // something else or damaged.
+    void CheckReservedHeaderBytes() {
+        std::array<uint8_t, kStoreHeaderSize> header{};
+        if (!file_.Blocks().ReadAt(0, header)) {
+            Error("header unreadable", 0);
+            return;
+        }
+        for (const auto& [first, end] : trov_header::kReservedRanges) {
+            for (uint32_t offset = first; offset < end; ++offset) {
+                if (header[offset] != 0) {
+                    Error("reserved header byte not zero", offset);
+                }
+            }
+        }
     }
 
     void CheckBlocks() {

@@ -48,10 +48,16 @@ private:
 inline ::testing::Environment* const qtApplicationEnvironment =
     ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
 
-// A test whose native user settings live in a fresh temporary folder.
+// A test whose native user settings and user's data folder (where the players are) live in a
+// fresh temporary folder.
 class SettingsFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override { QtApplicationEnvironment::UseSettingsFolder(settingsFolder.path()); }
+    void SetUp() override {
+        QtApplicationEnvironment::UseSettingsFolder(settingsFolder.path());
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(DataHome().string()));
+    }
+
+    std::filesystem::path DataHome() const { return settingsFolder / "data"; }
 
     // Where the native settings of the program end up.
     std::filesystem::path SettingsFile() const { return settingsFolder / "QXZ/Drevalon.conf"; }

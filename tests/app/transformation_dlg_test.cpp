@@ -1,6 +1,5 @@
 #include "app/board_widget.h"
 #include "app/dialogs/transformation_dlg.h"
-#include "app/platform/qt_settings_backend.h"
 #include "app/trovask_dlg.h"
 #include "app_test_support.h"
 
@@ -70,10 +69,12 @@ TEST_F(TransformationWindow, TheDialogTurnsTheBoardByItsKeysAndStoresItsSettings
     });
     EXPECT_EQ(Orientation(), 6);
     EXPECT_NE(Painted(), before);
-    c_QtSettingsBackend settings;
-    settings.Open();
-    EXPECT_EQ(settings.ReadInt("KeepTransformation"), 1);
-    EXPECT_FALSE(settings.ReadInt("Use4Export").has_value());
+    // Kept among the player's options.
+    c_TrovaskPlayer* player = window->Controller().Player();
+    ASSERT_NE(player, nullptr);
+    c_TrovFileOptions playerOptions(*player->File());
+    EXPECT_EQ(playerOptions.ReadInt(TrovaskOptions::ioKeepTransformation), 1);
+    EXPECT_FALSE(playerOptions.ReadInt(TrovaskOptions::ioUse4Export).has_value());
 
     UseDialog([](CTransformationDlg& dialog) {
         EXPECT_TRUE(dialog.findChild<QRadioButton*>("orientation6")->isChecked());

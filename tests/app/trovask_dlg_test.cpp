@@ -6,19 +6,28 @@
 #include "core/level.h"
 #include "storage/collection.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QtMath>
+#include <deque>
+#include <functional>
 #include <set>
 
 namespace {
@@ -487,6 +496,140 @@ TEST_F(TrovaskWindow, CollectionComboListsThePlayedCollectionFirstAndOpensItsEnt
     expectCombo(OTHER_FILE, COLLECTION_FILE);
 }
 
+// Works the dialogs that open while it lives, one handler per dialog in the order they come.
+class c_DialogAnswers {
+public:
+    explicit c_DialogAnswers(std::vector<std::function<void(QWidget&)>> handlers)
+        : handlers_(handlers.begin(), handlers.end()) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { AnswerNext(); });
+        timer_.start(10);
+    }
+    bool AllAnswered() const { return handlers_.empty(); }
+
+private:
+    void AnswerNext() {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog == nullptr || dialog == answered_ || handlers_.empty()) {
+            return;
+        }
+        answered_ = dialog;
+        const std::function<void(QWidget&)> handler = handlers_.front();
+        handlers_.pop_front();
+        handler(*dialog);
+    }
+
+    QTimer timer_;
+    QPointer<QWidget> answered_;
+    std::deque<std::function<void(QWidget&)>> handlers_;
+};
+
+std::function<void(QWidget&)> ChooseFile(const std::filesystem::path& path) {
+    return [path](QWidget& widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(&widget);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Select player");
+        dialog->selectFile(QString::fromStdString(path.string()));
+        static_cast<QDialog*>(dialog)->accept();
+    };
+}
+
+std::function<void(QWidget&)> Answer(QMessageBox::StandardButton button, std::string* text) {
+    return [button, text](QWidget& widget) {
+        auto* box = qobject_cast<QMessageBox*>(&widget);
+        ASSERT_NE(box, nullptr);
+        *text = box->text().toStdString();
+        box->button(button)->click();
+    };
+}
+
+TEST_F(TrovaskWindow, PlayerComboCreatesAndOpensPlayersAndTheChosenOneComesBackAtTheNextStart) {
+    StartWindow();
+    auto* combo = window->findChild<QComboBox*>("playerCombo");
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->isEnabled());
+    const std::filesystem::path players = DataHome() / "QXZ/Drevalon";
+    EXPECT_EQ(ComboEntries(*combo),
+              (std::vector<std::string>{"default", "*** select ***", "*** validate ***"}));
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(combo->itemData(0, Qt::ToolTipRole).toString().toStdString(),
+              (players / "default.TrovInfo").string());
+    const auto choose = [&](int index, std::vector<std::function<void(QWidget&)>> dialogs) {
+        const c_DialogAnswers answers(std::move(dialogs));
+        combo->setFocus(); // as a click on the combo does
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+        EXPECT_TRUE(answers.AllAnswered());
+        // The window manager gives the window back the keyboard once its dialogs are gone.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        WaitForRest();
+    };
+
+    std::string question;
+    choose(1, {ChooseFile(players / "ann"), Answer(QMessageBox::Yes, &question)});
+    EXPECT_EQ(question,
+              "Can not open file <" + (players / "ann.TrovInfo").string() + ">!\nCreate new?");
+    EXPECT_TRUE(std::filesystem::exists(players / "ann.TrovInfo"));
+    EXPECT_EQ(window->Controller().PlayerPath(), (players / "ann.TrovInfo").string());
+    EXPECT_EQ(ComboEntries(*combo),
+              (std::vector<std::string>{"ann", "default", "*** select ***", "*** validate ***"}));
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_TRUE(window->Board().hasFocus());
+    Type(Qt::Key_Right);
+    EXPECT_EQ(Field(E_FIELD::moves), "Moves 1") << "the keys go on moving the man";
+
+    std::string report;
+    choose(3, {Answer(QMessageBox::Ok, &report)});
+    EXPECT_EQ(report, "Player file <" + (players / "ann.TrovInfo").string() + "> is sound.");
+    EXPECT_EQ(combo->currentIndex(), 0) << "the current player is shown again";
+    EXPECT_TRUE(window->close());
+
+    StartWindow();
+    combo = window->findChild<QComboBox*>("playerCombo");
+    EXPECT_EQ(window->Controller().PlayerPath(), (players / "ann.TrovInfo").string());
+    EXPECT_EQ(combo->currentText(), "ann");
+    Press(Qt::Key_Escape); // the autosaved step goes back into the redo
+    choose(1, {});
+    EXPECT_EQ(window->Controller().PlayerPath(), (players / "default.TrovInfo").string());
+    EXPECT_EQ(combo->currentText(), "default");
+    EXPECT_TRUE(window->Board().hasFocus());
+    Type(Qt::Key_Right);
+    EXPECT_EQ(Field(E_FIELD::moves), "Moves 1");
+}
+
+TEST_F(TrovaskWindow, PreservedSolutionsAreSetInTheirDialogAndKeptInThePlayersFile) {
+    StartWindow();
+    QAction* entry = nullptr;
+    for (QAction* action : window->findChildren<QAction*>()) {
+        if (action->text() == "Set number of preserved solutions") {
+            entry = action;
+        }
+    }
+    ASSERT_NE(entry, nullptr);
+    std::vector<int> shown;
+    const c_DialogAnswers answers({[&shown](QWidget& widget) {
+        EXPECT_EQ(widget.windowTitle(), "Select number of preserved solutions");
+        for (int index = 0; index < 5; ++index) {
+            auto* count = widget.findChild<QSpinBox*>(QString("count%1").arg(index));
+            ASSERT_NE(count, nullptr);
+            shown.push_back(count->value());
+            count->setValue(index * 3);
+        }
+        static_cast<QDialog&>(widget).accept();
+    }});
+    entry->trigger();
+    EXPECT_TRUE(answers.AllAnswered());
+    EXPECT_EQ(shown, (std::vector<int>{10, 10, 10, 10, 10}));
+    const std::array<int32_t, MEASURE_COUNT> chosen = {0, 3, 6, 9, 12};
+    EXPECT_EQ(window->Controller().RetentionCounts().preserved, chosen) << "in force at once";
+    EXPECT_TRUE(window->close());
+
+    StartWindow();
+    EXPECT_EQ(window->Controller().RetentionCounts().preserved, chosen);
+    c_TrovFileOptions playerOptions(*window->Controller().Player()->File());
+    EXPECT_EQ(playerOptions.ReadInt(TrovaskOptions::ioBestStepN), 12);
+}
+
 TEST_F(TrovaskWindow, InstantMoveButtonMakesUndoInstantAndIsRememberedAtTheNextStart) {
     StartWindow();
     auto* button = window->findChild<QToolButton*>("instantMoveButton");
@@ -547,13 +690,10 @@ TEST_F(TrovaskWindow, ControlsWithoutTheirFunctionAreShownDisabledWithATip) {
     std::filesystem::create_directories(elsewhere.parent_path());
     WriteBytes(elsewhere, OTHER_COLLECTION);
     StartWindow(elsewhere.string());
-    for (const char* name : {"macroButton", "playerCombo"}) {
-        SCOPED_TRACE(name);
-        auto* control = window->findChild<QWidget*>(name);
-        ASSERT_NE(control, nullptr);
-        EXPECT_FALSE(control->isEnabled());
-        EXPECT_EQ(control->toolTip(), "Not available in this version");
-    }
+    auto* macroButton = window->findChild<QWidget*>("macroButton");
+    ASSERT_NE(macroButton, nullptr);
+    EXPECT_FALSE(macroButton->isEnabled());
+    EXPECT_EQ(macroButton->toolTip(), "Not available in this version");
     auto* combo = window->findChild<QComboBox*>("collectionCombo");
     EXPECT_EQ(combo->currentText(), "far.xsb") << "the name, not a cut path";
     EXPECT_EQ(combo->itemData(0, Qt::ToolTipRole).toString().toStdString(), elsewhere.string());
@@ -571,18 +711,22 @@ TEST_F(TrovaskWindow, ControlsWithoutTheirFunctionAreShownDisabledWithATip) {
         }
         if (action->isEnabled()) {
             ++live;
-            EXPECT_TRUE(action->text() == "Stay on &Top" || action->text() == "Ke&yboard")
+            EXPECT_TRUE(action->text() == "Stay on &Top" || action->text() == "Ke&yboard" ||
+                        action->text() == "Set number of preserved solutions")
                 << action->text().toStdString();
         } else {
             ++greyed;
             EXPECT_EQ(action->toolTip(), "Not available in this version");
         }
     }
-    EXPECT_EQ(live, 2);
+    EXPECT_EQ(live, 3);
     EXPECT_GT(greyed, 10) << "the menu lists the entries to come";
 
     Type(Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_TRUE(window->Board().hasFocus()) << "Shift+Tab opens no list that cannot be used";
+    auto* players = window->findChild<QComboBox*>("playerCombo");
+    EXPECT_TRUE(QTest::qWaitFor([players] { return players->view()->isVisible(); }))
+        << "Shift+Tab opens the list of the players, which works now";
+    players->hidePopup();
 }
 
 // Whether the whole cell (grid column and row) lies inside the painted board area.

@@ -125,6 +125,7 @@ TEST_F(DbCommandsTest, CheckFindsDamageAndNeverWrites) {
          sound.substr(0, last) + static_cast<char>(sound[last] ^ 4) + sound.substr(last + 1)},
         {"truncated", sound.substr(0, sound.size() - 7)},
         {"bit flip in the header", sound.substr(0, 4) + '\x07' + sound.substr(5)},
+        {"reserved header byte set", sound.substr(0, 200) + '\x01' + sound.substr(201)},
         {"empty", ""},
         {"foreign file", std::string(2000, 'z')},
     };

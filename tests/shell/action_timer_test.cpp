@@ -42,7 +42,7 @@ TEST_F(ActionTimer, PeriodsFollowTheSpeedSettings) {
                      << item.timerScale << " " << item.timerScalePlay << " " << item.speedIndex);
         SetInt("TimerScale", item.timerScale);
         SetInt("timerScalePlay", item.timerScalePlay);
-        controller = std::make_unique<c_MainController>(platform);
+        NewControllerWithNewPlayer();
         Start();
         controller->SetSpeedIndex(item.speedIndex, true);
         EXPECT_EQ(platform.CurrentPeriod(), item.period);
@@ -168,7 +168,7 @@ TEST_F(ActionTimer, InstantMoveShowsEachRunOfOneBoxAsOneJump) {
     for (const int32_t instantMove : {0, 1}) {
         SCOPED_TRACE(instantMove);
         SetInt("IMstate", instantMove);
-        controller = std::make_unique<c_MainController>(platform);
+        NewControllerWithNewPlayer();
         StartReplaying("udlu", 2);
         EXPECT_EQ(RunAction(), instantMove ? 2 : 4);
         EXPECT_EQ(History(), "UdlU");
@@ -192,7 +192,7 @@ TEST_F(ActionTimer, PlayToTargetStopsTheUndoOrRedo) {
     };
     for (const r_Case& item : cases) {
         SCOPED_TRACE(item.what);
-        controller = std::make_unique<c_MainController>(platform);
+        NewControllerWithNewPlayer();
         StartReplaying(Repeated("rl", 5));
         RunAction();
         if (item.command == redo) {
@@ -313,7 +313,7 @@ TEST_F(ActionTimer, UndoAndRedoOptionsChooseTheState) {
         for (const auto& [name, value] : item.options) {
             SetInt(name, value);
         }
-        controller = std::make_unique<c_MainController>(platform);
+        NewControllerWithNewPlayer();
         StartOnTestCollection();
         Execute(move, 2);
         Execute(move, 1);
@@ -330,7 +330,7 @@ TEST_F(ActionTimer, FinishAnimationRunsOnlyWithAnimateFinish) {
     for (const int32_t animate : {0, 1}) {
         SCOPED_TRACE(animate);
         SetInt("AnimateFinish", animate);
-        controller = std::make_unique<c_MainController>(platform);
+        NewControllerWithNewPlayer();
         StartReplaying("rrr");
         RunAction();
         ASSERT_EQ(controller->ActionState(), ACTION_FINISH);
@@ -357,7 +357,7 @@ TEST_F(ActionTimer, LevelWithoutAPushIsSolvedOnlyWhenAtLeastOnePushIsOff) {
     for (const int32_t atLeastOnePush : {0, 1}) {
         SCOPED_TRACE(atLeastOnePush);
         SetInt("AtLeastOnePush", atLeastOnePush);
-        controller = std::make_unique<c_MainController>(platform);
+        NewControllerWithNewPlayer();
         Start("solved.xsb");
         RunAction();
         RunAction();
@@ -384,7 +384,7 @@ TEST_F(KeySteps, AKeyStepAlongTheRedoPartKeepsItAndAnyOtherStepDropsIt) {
     };
     for (const r_Case& item : cases) {
         SCOPED_TRACE(item.what);
-        controller = std::make_unique<c_MainController>(platform);
+        NewControllerWithNewPlayer();
         StartOnTestCollection();
         for (int i = 0; i < 3; ++i) {
             Execute(E_COMMAND::move, 2);

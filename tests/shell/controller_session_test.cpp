@@ -17,26 +17,27 @@ struct r_SessionStep {
     std::string_view solutionField;
 };
 
-constexpr std::string_view NOT_SAVED = " Solution saving is off";
+// The default player is open from the start.
+constexpr std::string_view NOT_SOLVED = " Not solved";
 constexpr std::string_view SOLVED = " Congratulations (but not saved)";
 
 // The corridor: the man walks one step right, then pushes the box twice onto the target. Undo
 // and redo with a parameter go from push to push.
 constexpr r_SessionStep SESSION[] = {
-    {"walk right", move, 2, "r", 0, 1, ACTION_IDLE, NOT_SAVED},
-    {"push right", move, 'k', "rR", 1, 2, ACTION_IDLE, NOT_SAVED},
-    {"single-step undo", undo, 0, "r", 0, 1, ACTION_IDLE, NOT_SAVED},
+    {"walk right", move, 2, "r", 0, 1, ACTION_IDLE, NOT_SOLVED},
+    {"push right", move, 'k', "rR", 1, 2, ACTION_IDLE, NOT_SOLVED},
+    {"single-step undo", undo, 0, "r", 0, 1, ACTION_IDLE, NOT_SOLVED},
     {"undo without a push before goes back to the start", undo, 1, "", 0, 0, ACTION_IDLE,
-     NOT_SAVED},
-    {"single-step redo", redo, 0, "r", 0, 1, ACTION_IDLE, NOT_SAVED},
-    {"redo plays through the next push", redo, 1, "rR", 1, 2, ACTION_IDLE, NOT_SAVED},
-    {"undo takes the push back", undo, 1, "r", 0, 1, ACTION_IDLE, NOT_SAVED},
-    {"redo plays the push again", redo, 1, "rR", 1, 2, ACTION_IDLE, NOT_SAVED},
+     NOT_SOLVED},
+    {"single-step redo", redo, 0, "r", 0, 1, ACTION_IDLE, NOT_SOLVED},
+    {"redo plays through the next push", redo, 1, "rR", 1, 2, ACTION_IDLE, NOT_SOLVED},
+    {"undo takes the push back", undo, 1, "r", 0, 1, ACTION_IDLE, NOT_SOLVED},
+    {"redo plays the push again", redo, 1, "rR", 1, 2, ACTION_IDLE, NOT_SOLVED},
     {"push onto the target solves", move, 2, "rRR", 2, 3, ACTION_FINISH, SOLVED},
     {"no moves after the solve", move, 2, "rRR", 2, 3, ACTION_FINISH, SOLVED},
-    {"reload keeps the moves for redo", reloadLevel, 0, "", 0, 0, ACTION_IDLE, NOT_SAVED},
+    {"reload keeps the moves for redo", reloadLevel, 0, "", 0, 0, ACTION_IDLE, NOT_SOLVED},
     {"replay of the whole buffer solves again", redo, 2, "rRR", 2, 3, ACTION_FINISH, SOLVED},
-    {"undo after the solve takes back the last push", undo, 1, "rR", 1, 2, ACTION_IDLE, NOT_SAVED},
+    {"undo after the solve takes back the last push", undo, 1, "rR", 1, 2, ACTION_IDLE, NOT_SOLVED},
 };
 
 class ControllerSession : public ShellTest {};
@@ -48,7 +49,7 @@ TEST_F(ControllerSession, PlaysUndoesRedoesReloadsReplaysSolvesAndShutsDown) {
     EXPECT_EQ(Field(E_FIELD::levelNumber), "1");
     EXPECT_EQ(Field(E_FIELD::levelCount), "of 5");
     EXPECT_EQ(Field(E_FIELD::sessions), "Sessions 0");
-    EXPECT_EQ(Field(E_FIELD::solution), NOT_SAVED);
+    EXPECT_EQ(Field(E_FIELD::solution), NOT_SOLVED);
 
     for (const r_SessionStep& step : SESSION) {
         SCOPED_TRACE(step.what);
@@ -178,7 +179,7 @@ TEST_F(ControllerSession, SolvedLevelAndAutoSaveOffStoreNoMoves) {
         SCOPED_TRACE(item.what);
         platform.registry->strings.clear();
         SetInt("AutoSave", item.autoSave);
-        controller = std::make_unique<c_MainController>(platform);
+        NewControllerWithNewPlayer();
         StartOnTestCollection();
         for (int16_t i = 0; i < item.steps; ++i) {
             Execute(move, 2);
@@ -212,7 +213,7 @@ TEST_F(ControllerSession, PushAddsMoveChangesOnlyTheShownMoves) {
     for (const int32_t pushAddsMove : {0, 1}) {
         SCOPED_TRACE(pushAddsMove);
         SetInt("pushAddsMove", pushAddsMove);
-        controller = std::make_unique<c_MainController>(platform);
+        NewControllerWithNewPlayer();
         StartOnTestCollection();
         Execute(move, 2);
         Execute(move, 2);

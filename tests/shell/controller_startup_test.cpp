@@ -110,6 +110,7 @@ TEST_F(ControllerStartup, RecentPlayersDropEmptyAndRepeatedEntries) {
     for (size_t i = 0; i < std::size(stored); ++i) {
         SetString(NumberedValueName("player_", i), stored[i]);
     }
+    SetInt("loadPlayer", 0); // the default player without a name stays out of the list
     Start();
     EXPECT_EQ(controller->RecentPlayers(), (std::vector<std::string>{"Ann", "bob", "Cy"}));
     EXPECT_EQ(platform.combos[E_COMBO::player],

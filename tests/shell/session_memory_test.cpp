@@ -52,7 +52,7 @@ TEST_F(SessionMemory, InstantMoveUndoesASegmentInOneTickAndSurvivesARestart) {
     EXPECT_EQ(History(), "r");
 
     Restart();
-    EXPECT_EQ(StoredInt("IMstate"), 1);
+    EXPECT_EQ(PlayerInt(TrovaskOptions::ioIMstate), 1) << "kept among the player's options";
     EXPECT_TRUE(controller->Flags().instantMove);
     controller->SwitchInstantMove(-1);
     Restart();

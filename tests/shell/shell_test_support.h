@@ -3,6 +3,7 @@
 #include "core/move_letters.h"
 #include "fake_platform.h"
 #include "shell/controller.h"
+#include "shell/player_file_options.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -70,6 +71,22 @@ protected:
         controller->Shutdown();
         controller = std::make_unique<c_MainController>(platform);
         Start(commandLine);
+    }
+
+    // A new controller on the same settings whose default player is new, so that its first start
+    // takes the options of the global store.
+    void NewControllerWithNewPlayer() {
+        controller.reset();
+        std::filesystem::remove(folder / "default.TrovInfo");
+        controller = std::make_unique<c_MainController>(platform);
+    }
+    // An integer option as the current player's file holds it.
+    std::optional<int32_t> PlayerInt(TrovaskOptions::IntOptions option) {
+        c_TrovaskPlayer* player = controller->Player();
+        if (player == nullptr || player->File() == nullptr) {
+            return std::nullopt;
+        }
+        return c_TrovFileOptions(*player->File()).ReadInt(option);
     }
 
     void Execute(E_COMMAND command, int16_t parameter = 0) {

@@ -104,13 +104,16 @@ protected:
         }
         return options;
     }
-    // A new session on the collection with a new player file, when options are given.
+    // A new session on the collection with a new player file, when options are given, else
+    // without a player.
     void StartAfresh(const std::optional<std::map<IntOptions, int32_t>>& playerOptions) {
         std::filesystem::remove(PlayerPath());
         controller = std::make_unique<c_MainController>(platform);
         StartOnSolveCollection();
         if (playerOptions) {
             UsePlayer(*playerOptions);
+        } else {
+            controller->SetPlayer(nullptr);
         }
     }
 
@@ -167,6 +170,7 @@ TEST_F(SolvedLevels, ASolveIsStoredAndShownAgainAfterARestartWithTheNextUnsolved
 
 TEST_F(SolvedLevels, TheUnsolvedSearchSkipsSolvedLevelsAndStopsNowhereWithoutAPlayer) {
     StartOnSolveCollection();
+    controller->SetPlayer(nullptr);
     Execute(loadUnsolvedLevel, 1);
     EXPECT_EQ(controller->LoadedLevelIndex(), ROOM) << "without a player nothing stops the search";
 

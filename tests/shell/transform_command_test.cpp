@@ -97,9 +97,9 @@ TEST_F(TransformCommand, TheDialogStoresTheSettingsThatChangedAndAppliesTheOrien
     choice.useForExport = true;
     controller->AcceptTransformationChoice(choice);
     EXPECT_EQ(Orientation(), 4);
-    EXPECT_EQ(StoredInt("KeepTransformation"), 1);
-    EXPECT_EQ(StoredInt("Use4Export"), 1);
-    EXPECT_FALSE(StoredInt("UseUpArrowAsVmirror")) << "unchanged, not stored";
+    EXPECT_EQ(PlayerInt(TrovaskOptions::ioKeepTransformation), 1);
+    EXPECT_EQ(PlayerInt(TrovaskOptions::ioUse4Export), 1);
+    EXPECT_FALSE(PlayerInt(TrovaskOptions::ioUseUpArrowAsVmirror)) << "unchanged, not stored";
     EXPECT_EQ(controller->TransformationChoice(), choice);
 }
 

@@ -43,4 +43,24 @@ TEST_F(WrittenFiles, APortableProgramFolderKeepsItsFilesBesideItsSettingsFile) {
     EXPECT_EQ(controller->PastedFile(), ProgramFolder() + "PastedSolutions.txt");
 }
 
+// Players named without a folder live with the other written files: in the user's data folder
+// (made when missing) for an installed program, beside the settings file for a portable one.
+TEST_F(WrittenFiles, RelativePlayerFilesLieInTheFolderOfTheWrittenFiles) {
+    const std::filesystem::path missing = dataFolder / "not/yet";
+    platform.registry->dataFolder = missing;
+    Start();
+    EXPECT_EQ(controller->PlayerFolder(), missing.string() + "/");
+    EXPECT_EQ(controller->PlayerPath(), (missing / "default.TrovInfo").string());
+    EXPECT_TRUE(std::filesystem::exists(missing / "default.TrovInfo"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "default.TrovInfo"));
+    EXPECT_EQ(platform.registry->strings["userFname"], "default.TrovInfo");
+
+    controller->Shutdown();
+    WriteProgramFile("Drevalon.ini", "");
+    controller = std::make_unique<c_MainController>(platform);
+    Start();
+    EXPECT_EQ(controller->PlayerPath(), ProgramFolder() + "default.TrovInfo");
+    EXPECT_TRUE(std::filesystem::exists(folder / "default.TrovInfo"));
+}
+
 } // namespace

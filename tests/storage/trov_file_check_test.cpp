@@ -85,6 +85,8 @@ TEST_F(TrovFileCheckTest, EachKindOfDamageIsFound) {
         {"level tree node", Flipped(levelRoot + 9), "level tree B: node unreadable"},
         {"truncated", sound.substr(0, sound.size() - 5), "no block head or tail"},
         {"free-space slot", Flipped(trov_header::kFreeSlot + 1), "free-space tree"},
+        {"reserved byte after the version", Flipped(5), "reserved header byte not zero at 5"},
+        {"reserved byte behind the slots", Flipped(255), "reserved header byte not zero at 255"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
