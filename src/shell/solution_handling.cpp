@@ -155,6 +155,8 @@ void c_MainController::ReplaySolution(int16_t variant) {
         return;
     }
     play_.RedoStack() = Reversed(TransformMoves(*moves, ShownOrientation()));
+    // Played to its end, the stored solution is a solution played, not a new one to store.
+    referenceSolution_ = SolvingMoves(*moves, 0);
     SetActionState(ReplayState(variant), true);
     actionSpeedIndex_ = SPEED_REPLAY;
 }

@@ -381,7 +381,7 @@ TEST_F(SolvedLevels, TheSolutionFieldTellsWhyThereIsNothingToList) {
     }
 }
 
-TEST_F(SolvedLevels, TheSelectedStoredSolutionIsReplayedInTheChosenState) {
+TEST_F(SolvedLevels, TheSelectedStoredSolutionIsReplayedInTheChosenStateAndCountsAsPlayed) {
     StartOnSolveCollection();
     Solve(ROOM, MORE_MOVES); // no player yet: nothing to replay
     controller->LoadLevel(ROOM);
@@ -418,6 +418,7 @@ TEST_F(SolvedLevels, TheSelectedStoredSolutionIsReplayedInTheChosenState) {
     RunAction();
     EXPECT_EQ(controller->ActionState(), ACTION_FINISH);
     EXPECT_EQ(History(), "RurDDldR");
+    EXPECT_EQ(controller->FinishResult(), FINISH_PLAYED);
 }
 
 TEST_F(SolvedLevels, StoredSolutionsAreDeletedOnlyAfterTheQuestionIsAnsweredYes) {
