@@ -9,12 +9,15 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSize>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int KEY_ROLE = Qt::UserRole;
+// The size of the dialog until the player has given it one.
+const QSize FIRST_SIZE(560, 480);
 
 } // namespace
 
@@ -76,6 +79,9 @@ C_DrevKeyboard::C_DrevKeyboard(c_MainController& controller, c_Platform& platfor
 
     if (const std::optional<r_DialogSize> size = logic_.StoredSize()) {
         resize(size->width, size->height);
+    } else {
+        // The list is what the dialog is for: show a good part of the bindings at once.
+        resize(sizeHint().expandedTo(FIRST_SIZE));
     }
     FillList(0);
 }
