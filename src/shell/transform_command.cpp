@@ -54,10 +54,15 @@ void c_MainController::AcceptTransformationChoice(const r_TransformationChoice& 
         {ioShrinkAfterXform, choice.shrinkAfterTransform},
         {ioUse4Export, choice.useForExport},
     }};
+    const bool upArrowChanged = OptionOn(ioUseUpArrowAsVmirror) != choice.upArrowAsVerticalMirror;
     for (const auto& [option, on] : settings) {
         if (OptionOn(option) != on) {
             options_.writeOption(option, on ? 1 : 0);
         }
+    }
+    // The player's Shift+Up binding follows the choice at once, not only from the next opening.
+    if (c_TrovaskPlayer* player = OpenPlayer(); upArrowChanged && player != nullptr) {
+        player->LoadKeyMap();
     }
     Transform(choice.orientation);
 }

@@ -35,6 +35,9 @@ c_KeyMap c_TrovaskPlayer::PlayerDefaultKeyMap() {
 
 // A stored binding with command 0 takes the key's default binding away.
 void c_TrovaskPlayer::LoadKeyMap() {
+    if (!file_) {
+        return;
+    }
     keyMap = PlayerDefaultKeyMap();
     file_->KeyCommands().ForEachMapping([&](uint32_t key, uint8_t command, uint32_t parameter) {
         keyMap.add(key, static_cast<E_COMMAND>(command), static_cast<int16_t>(parameter));

@@ -34,6 +34,10 @@ public:
     // other stored binding is deleted. False when the file is missing or cannot be written; the
     // map held is replaced all the same.
     bool SaveKeyMap(const c_KeyMap& map);
+    // Builds the key map anew from the default bindings and the player's stored ones; the
+    // defaults follow the player's choice for Shift+Up, so a changed choice needs a new build.
+    // Nothing changes without a file.
+    void LoadKeyMap();
     // The open file; null when the player has none.
     c_TrovFile* File() { return file_.get(); }
 
@@ -47,7 +51,6 @@ public:
     c_KeyMap keyMap;
 
 private:
-    void LoadKeyMap();
     c_KeyMap PlayerDefaultKeyMap();
 
     const r_RetentionCounts* counts_;

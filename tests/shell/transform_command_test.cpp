@@ -1,3 +1,4 @@
+#include "input/key_codes.h"
 #include "shell/transformation_dialog.h"
 #include "shell_test_support.h"
 
@@ -101,6 +102,21 @@ TEST_F(TransformCommand, TheDialogStoresTheSettingsThatChangedAndAppliesTheOrien
     EXPECT_EQ(PlayerInt(TrovaskOptions::ioUse4Export), 1);
     EXPECT_FALSE(PlayerInt(TrovaskOptions::ioUseUpArrowAsVmirror)) << "unchanged, not stored";
     EXPECT_EQ(controller->TransformationChoice(), choice);
+}
+
+TEST_F(TransformCommand, TheUpArrowChoiceRebindsShiftUpOfThePlayerAtOnce) {
+    ASSERT_NE(controller->Player(), nullptr);
+    const auto shiftUpTurn = [&] {
+        const r_KeyMapping* mapping = controller->ActiveKeyMap().find(KEY_SHIFT | VK_UP);
+        return mapping != nullptr && mapping->command == transform ? mapping->parameter : -1;
+    };
+    EXPECT_EQ(shiftUpTurn(), 11);
+    r_TransformationChoice choice = controller->TransformationChoice();
+    for (const bool mirror : {true, false}) {
+        choice.upArrowAsVerticalMirror = mirror;
+        controller->AcceptTransformationChoice(choice);
+        EXPECT_EQ(shiftUpTurn(), mirror ? 10 : 11);
+    }
 }
 
 TEST(TransformationDialog, ShiftedLettersAndTheDiagonalsSelectOrientations) {
