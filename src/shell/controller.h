@@ -304,6 +304,7 @@ public:
     // opened on first need and created when missing. Null, after telling the user, when it
     // cannot be opened.
     c_TrovaskPlayer* GlobalKeys();
+    static constexpr std::string_view GLOBAL_KEYS_FILE = "globalKeys";
     // Tells the user that the file cannot be opened: "Can not open file <name>".
     void ReportUnopenedFile(std::string_view name);
 

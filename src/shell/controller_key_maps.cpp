@@ -6,8 +6,6 @@ using namespace TrovaskOptions;
 
 namespace {
 
-constexpr std::string_view GLOBAL_KEYS_FILE = "globalKeys";
-
 // Opens a player-format file, upgrading an older one, or creates it when it does not exist.
 int OpenOrCreate(c_TrovaskPlayer& store, const std::filesystem::path& path) {
     std::error_code error;

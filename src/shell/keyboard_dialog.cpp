@@ -184,13 +184,22 @@ bool c_KeyboardDialog::Accept() {
     const c_KeyMap map = BoundKeys();
     if (useGlobalKeys_) {
         c_TrovaskPlayer* shared = controller_.GlobalKeys();
-        return shared != nullptr && shared->SaveKeyMap(map);
+        return shared != nullptr && SavedInto(*shared, map, c_MainController::GLOBAL_KEYS_FILE);
     }
     if (c_TrovaskPlayer* player = controller_.Player(); player && player->File() != nullptr) {
-        return player->SaveKeyMap(map);
+        return SavedInto(*player, map, controller_.PlayerPath());
     }
     controller_.OwnKeyMap() = map;
     return true;
+}
+
+bool c_KeyboardDialog::SavedInto(c_TrovaskPlayer& owner, const c_KeyMap& map,
+                                 std::string_view fileName) {
+    if (owner.SaveKeyMap(map)) {
+        return true;
+    }
+    controller_.ReportUnopenedFile(fileName);
+    return false;
 }
 
 std::optional<r_DialogSize> c_KeyboardDialog::StoredSize() {

@@ -11,6 +11,7 @@
 
 class c_MainController;
 class c_Platform;
+class c_TrovaskPlayer;
 
 // The Keyboard shortcuts dialog's texts.
 inline constexpr std::string_view KEYBOARD_CAPTION = "Keyboard shortcuts";
@@ -80,7 +81,8 @@ public:
 
     // OK: the bindings go into the shared store when "Use global commands" is checked, else into
     // the current player, else they become the window key map. The two check boxes are stored in
-    // the options when they changed. False when the store or the player file was not written.
+    // the options when they changed. False, after telling the user, when the store or the player
+    // file was not written; the bindings are in effect for the session all the same.
     bool Accept();
 
     // The dialog's size of the last time, when one was kept.
@@ -89,6 +91,7 @@ public:
 
 private:
     bool RefusedAsInUse(uint32_t key);
+    bool SavedInto(c_TrovaskPlayer& owner, const c_KeyMap& map, std::string_view fileName);
     void LoadBindings();
     c_KeyMap BoundKeys() const;
 

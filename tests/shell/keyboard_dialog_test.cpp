@@ -144,6 +144,29 @@ TEST_F(KeyboardDialogTest, WithAPlayerOkStoresTheBindingsInThePlayersFile) {
     EXPECT_EQ(Dialog().Rows().size(), DefaultKeyMap(false).size() + 1);
 }
 
+TEST_F(KeyboardDialogTest, BindingsThePlayersFileDoesNotTakeAreReportedAndKeptForTheSession) {
+    ASSERT_NE(controller->Player(), nullptr) << "the default player";
+    const std::string path = controller->PlayerPath();
+    // Another copy of the game is in the middle of changing the same key bindings.
+    c_TrovFile otherCopy;
+    ASSERT_EQ(otherCopy.Open(path, TROV_OPEN), TROV_OPEN_OK);
+    ASSERT_TRUE(otherCopy.KeyCommands().LockTree());
+
+    c_KeyboardDialog dialog = Dialog();
+    ASSERT_TRUE(dialog.NewKey(CTRL_Q));
+    dialog.ChangeCommand(CTRL_Q, E_COMMAND::loadLevel, 5);
+    EXPECT_FALSE(dialog.Accept());
+    ASSERT_EQ(platform.messages.size(), 1U);
+    EXPECT_EQ(platform.messages[0].text, "Can not open file <" + path + ">");
+    ASSERT_NE(ActiveBinding(CTRL_Q), nullptr) << "the binding works for the session";
+    otherCopy.KeyCommands().UnlockTree();
+    otherCopy.Close();
+
+    controller->SetPlayer(nullptr);
+    OpenPlayer(std::filesystem::path(path).filename().string());
+    EXPECT_EQ(ActiveBinding(CTRL_Q), nullptr) << "nothing half written";
+}
+
 TEST_F(KeyboardDialogTest, GlobalCommandsAreSharedByThePlayersWhoChooseThem) {
     OpenPlayer();
     c_KeyboardDialog dialog = Dialog();
