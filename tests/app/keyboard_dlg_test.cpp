@@ -100,14 +100,7 @@ protected:
         ASSERT_EQ(creator.Create(playerFile), TROV_OPEN_OK);
     }
 
-    void StartWindow() {
-        window = std::make_unique<CTrovaskDlg>();
-        window->Start(programFolder.path().string(), "corridor.xsb");
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
+    void StartWindow() { StartActiveWindow(window, programFolder.path(), "corridor.xsb"); }
 
     // The player file becomes the current player, as choosing the player does.
     void OpenPlayer() {

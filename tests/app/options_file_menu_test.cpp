@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -21,46 +22,35 @@ protected:
     void SetUp() override {
         SettingsFolderTest::SetUp();
         WriteBytes(programFolder / "corridor.xsb", CORRIDOR);
-        window = std::make_unique<CTrovaskDlg>();
-        window->Start(programFolder.path().string(), "corridor.xsb");
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        StartActiveWindow(window, programFolder.path(), "corridor.xsb");
         ASSERT_NE(window->Controller().Player(), nullptr);
     }
 
-    // F10 shows the menu; the entry is clicked like a person clicks it.
-    QAction* MenuEntry(const QString& text) {
+    // F10 shows the menu; the entry, which must be live, is clicked like a person clicks it,
+    // and the file dialog it opens gets the path.
+    void RunMenuEntry(const QString& text, const std::string& path) {
         QTest::keyClick(&window->Board(), Qt::Key_F10);
-        menu = window->findChild<QMenu*>();
-        if (menu == nullptr || !QTest::qWaitFor([this] { return menu->isVisible(); })) {
-            return nullptr;
-        }
-        for (QAction* action : menu->actions()) {
-            if (action->text() == text) {
-                return action;
-            }
-        }
-        return nullptr;
-    }
-    void Click(QAction* action) {
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        auto* menu = window->findChild<QMenu*>();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+        const QList<QAction*> actions = menu->actions();
+        const auto entry = std::find_if(actions.begin(), actions.end(), [&text](QAction* action) {
+            return action->text() == text;
+        });
+        ASSERT_NE(entry, actions.end()) << text.toStdString();
+        EXPECT_TRUE((*entry)->isEnabled());
+        EXPECT_NE((*entry)->toolTip(), "Not available in this version");
+        ChooseFile(path);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(*entry).center());
     }
 
     TempFolder programFolder;
     std::unique_ptr<CTrovaskDlg> window;
-    QMenu* menu = nullptr;
 };
 
 TEST_F(OptionsFileMenu, TheEntriesAreLiveAndExportThenImportThroughTheFileDialog) {
     const std::string exported = programFolder.File("exported.ini");
-    QAction* exportEntry = MenuEntry("Export options");
-    ASSERT_NE(exportEntry, nullptr);
-    EXPECT_TRUE(exportEntry->isEnabled());
-    EXPECT_NE(exportEntry->toolTip(), "Not available in this version");
-    ChooseFile(exported);
-    Click(exportEntry);
+    ASSERT_NO_FATAL_FAILURE(RunMenuEntry("Export options", exported));
     ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(exported); }));
     const std::string text = ReadBytes(exported);
     EXPECT_TRUE(text.starts_with("\xEF\xBB\xBF# ")) << text;
@@ -69,12 +59,7 @@ TEST_F(OptionsFileMenu, TheEntriesAreLiveAndExportThenImportThroughTheFileDialog
     const std::string imported = programFolder.WriteFile("imported.ini", "IMstate = 1;\r\n");
     auto* instantMove = window->findChild<QToolButton*>("instantMoveButton");
     ASSERT_FALSE(instantMove->isChecked());
-    QAction* importEntry = MenuEntry("Import options");
-    ASSERT_NE(importEntry, nullptr);
-    EXPECT_TRUE(importEntry->isEnabled());
-    EXPECT_NE(importEntry->toolTip(), "Not available in this version");
-    ChooseFile(imported);
-    Click(importEntry);
+    ASSERT_NO_FATAL_FAILURE(RunMenuEntry("Import options", imported));
     EXPECT_TRUE(QTest::qWaitFor([instantMove] { return instantMove->isChecked(); }));
     EXPECT_TRUE(window->Controller().Flags().instantMove);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
