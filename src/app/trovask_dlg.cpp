@@ -149,10 +149,13 @@ bool IsSkinImage(const QString& file) {
 constexpr const char* NOT_AVAILABLE = "Not available in this version";
 
 // The popup menu: the window's system menu entries in their order; nullptr stands for a
-// separator. Only "Keyboard", the preserved solutions and "Stay on Top" work in this version.
+// separator. Only "Keyboard", the preserved solutions, "Stay on Top" and the export and import of
+// the options work in this version.
 constexpr const char* KEYBOARD_ENTRY = "Ke&yboard";
 constexpr const char* STAY_ON_TOP_ENTRY = "Stay on &Top";
 constexpr const char* PRESERVED_SOLUTIONS_ENTRY = "Set number of preserved solutions";
+constexpr const char* EXPORT_OPTIONS_ENTRY = "Export options";
+constexpr const char* IMPORT_OPTIONS_ENTRY = "Import options";
 constexpr std::array<const char*, 25> MENU_ENTRIES = {
     "S&kins",
     "&Options",
@@ -160,8 +163,8 @@ constexpr std::array<const char*, 25> MENU_ENTRIES = {
     "&Push path optimize",
     PRESERVED_SOLUTIONS_ENTRY,
     STAY_ON_TOP_ENTRY,
-    "Export options",
-    "Import options",
+    EXPORT_OPTIONS_ENTRY,
+    IMPORT_OPTIONS_ENTRY,
     nullptr,
     "Uninstall",
     nullptr,
@@ -367,6 +370,13 @@ void CTrovaskDlg::BuildMenu() {
                 RunPreservedSolutionsDialog(*this, *controller_);
                 board_->setFocus();
             });
+        } else if (std::string_view(entry) == EXPORT_OPTIONS_ENTRY) {
+            connect(action, &QAction::triggered, this, [this] {
+                controller_->ExportOptionsToFile();
+                board_->setFocus();
+            });
+        } else if (std::string_view(entry) == IMPORT_OPTIONS_ENTRY) {
+            connect(action, &QAction::triggered, this, &CTrovaskDlg::ImportOptions);
         } else {
             action->setEnabled(false);
             action->setToolTip(NOT_AVAILABLE);
@@ -463,6 +473,19 @@ void CTrovaskDlg::PlayerChosen(int index) {
 void CTrovaskDlg::OpenCollection(const std::string& path) {
     controller_->OpenCollectionFile(path);
     ShowControllerStates();
+    board_->setFocus();
+}
+
+// The options the window reads itself follow the imported ones too.
+void CTrovaskDlg::ImportOptions() {
+    if (controller_->ImportOptionsFromFile()) {
+        ApplyBoardOptions();
+        TellSkinState();
+        stayOnTopAction_->setChecked(controller_->Flags().stayOnTop);
+        ShowControllerStates();
+        controller_->RefreshTitle();
+        InvalidateBoard();
+    }
     board_->setFocus();
 }
 

@@ -115,6 +115,7 @@ private:
     void CollectionChosen(int index);
     void PlayerChosen(int index);
     void OpenCollection(const std::string& path);
+    void ImportOptions();
 
     // The status row's clicks (trovask_dlg_status.cpp).
     void WatchStatusRowClicks();
@@ -124,6 +125,8 @@ private:
 
     // The board (trovask_dlg_board.cpp).
     void SetUpSkins(const std::string& programFolder);
+    // The skins and board options that the window reads itself.
+    void ApplyBoardOptions();
     void RenderBoard(QImage& image);
     // Fits the cells to the area, keeps the man in view after he moved, places the board and
     // shows the scroll bars and the size button for it.

@@ -47,26 +47,28 @@ r_BoardColors PaletteColors(const QPalette& palette) {
 // The skin slots take the files the controller read from the settings and select the slot it
 // chose.
 void CTrovaskDlg::SetUpSkins(const std::string& programFolder) {
-    c_OptionReader& options = controller_->Options();
     skins_ = std::make_unique<c_SkinSlots>(programFolder);
     const t_SkinSlotFiles& files = controller_->SkinFiles();
     for (int32_t slot = 1; slot <= SKIN_SLOTS; ++slot) {
         skins_->SetSlotFile(slot, files[static_cast<size_t>(slot - 1)]);
     }
+    skins_->SetNextSkinIndex(controller_->SkinIndex());
+    showSkinSize_ = controller_->Settings().readInt(SETTING_SHOW_SKIN_SIZE).value_or(0) != 0;
+    painter_ = std::make_unique<c_BoardPainter>();
+    ApplyBoardOptions();
+}
+
+// An empty background name clears an image shown before.
+void CTrovaskDlg::ApplyBoardOptions() {
+    c_OptionReader& options = controller_->Options();
     skins_->ReadSizeSettings(options);
     skins_->SetNet(options.readOption(ioShowNet) != 0);
     skins_->SetDottedNet(options.readOption(ioPixelNet) != 0);
-    skins_->SetNextSkinIndex(controller_->SkinIndex());
     skins_->Use(controller_->SkinSlot());
-
     followMan_ = options.readOption(ioFollowMan) != 0;
-    showSkinSize_ = controller_->Settings().readInt(SETTING_SHOW_SKIN_SIZE).value_or(0) != 0;
-
-    painter_ = std::make_unique<c_BoardPainter>();
     const std::string background = options.readOption(soBgFname);
-    if (!background.empty()) {
-        painter_->SetBackgroundImage(QImage(QString::fromStdString(background)));
-    }
+    painter_->SetBackgroundImage(background.empty() ? QImage()
+                                                    : QImage(QString::fromStdString(background)));
 }
 
 // The board is drawn in device pixels: cell sizes are pixels of the screen.

@@ -14,7 +14,7 @@ class c_SettingsStore;
 
 struct r_LocalTime {
     int year = 0;
-    int month = 0;
+    int month = 0; // 1..12
     int day = 0;
     int hour = 0;
     int minute = 0;

@@ -308,6 +308,13 @@ public:
     // Tells the user that the file cannot be opened: "Can not open file <name>".
     void ReportUnopenedFile(std::string_view name);
 
+    // Options exchange files (options_file_commands.cpp). Export writes the current player's
+    // options, without a player those of the settings store, into a file the user chooses.
+    // Import reads such a file into the current player's options and applies them; without a
+    // player it only tells the user so. True when a file was written or read in.
+    bool ExportOptionsToFile();
+    bool ImportOptionsFromFile();
+
 private:
     // Start-up steps.
     void ReadSkinSettings();
@@ -316,6 +323,7 @@ private:
     void FillCollectionCombo();
     void OpenStartPlayer();
     void ApplyPlayerOptions();
+    void ShowStoredStatusRow();
     void PlaceWindow();
     void ApplyCommandLineOptions(const r_CommandLine& line);
     void ReadPasteDestinations();
@@ -336,6 +344,8 @@ private:
     void AutoSaveMoves();
     void SaveWindowPlacement();
     void SavePlayerOptions();
+    // Reads everything that follows the options again after they changed behind the window.
+    void ApplyChangedOptions();
 
     // Collections and levels.
     bool OpenCollection(r_OpenCollectionRequest request);

@@ -13,7 +13,6 @@ void c_MainController::Shutdown() {
     }
     store_.writeInt(SETTING_LEVEL_NUMBER, CurrentLevelNumber());
     store_.writeInt(SETTING_SKIN, skinSlot_);
-    options_.writeOption(ioSkin, skinSlot_);
     if (skinSlot_ == static_cast<int32_t>(SKIN_SLOT_COUNT)) {
         // The start reads the slot files from the global store, before any player is open.
         const std::string& file = skinFiles_[SKIN_SLOT_COUNT - 1];
@@ -77,6 +76,7 @@ void c_MainController::SaveWindowPlacement() {
 }
 
 void c_MainController::SavePlayerOptions() {
+    options_.writeOption(ioSkin, skinSlot_);
     options_.writeOption(ioIMstate, flags_.instantMove ? 1 : 0);
     options_.writeOption(ioFullMode, flags_.fullMode ? 1 : 0);
     options_.writeOption(ioRecordMode, flags_.recordMode ? 1 : 0);

@@ -47,6 +47,7 @@ bool c_MainController::Start(std::string_view programFolder, std::string_view co
     FillCombos();
     OpenStartPlayer();
     ApplyPlayerOptions();
+    ShowStoredStatusRow();
     ReadTickOptions();
     ReadRetentionCounts();
     SetSpeedIndex(SPEED_REDO, true);
@@ -91,6 +92,12 @@ void c_MainController::ReadSkinSettings() {
         std::max(store_.readInt(SETTING_MIN_RESIZABLE_SKIN).value_or(DEFAULT_MIN_RESIZABLE_SKIN),
                  LOWEST_MIN_RESIZABLE_SKIN);
     skinFiles_ = ReadSkinSlotFiles(store_, programFolder_);
+    skinIndex_ = store_.readInt(SETTING_SKIN_INDEX).value_or(-1);
+}
+
+void c_MainController::ShowStoredStatusRow() {
+    flags_.statusRow = store_.readInt(SETTING_STATUS_ROW).value_or(1) != 0;
+    platform_.ShowStatusRow(flags_.statusRow);
 }
 
 void c_MainController::ReadHistoryLists() {
@@ -129,13 +136,9 @@ void c_MainController::ApplyPlayerOptions() {
     flags_.recordMode = OptionOn(ioRecordMode);
     flags_.pushHints = OptionOn(ioShowPushHints);
     flags_.stayOnTop = OptionOn(ioStayOnTop);
-    flags_.statusRow = store_.readInt(SETTING_STATUS_ROW).value_or(1) != 0;
-    platform_.ShowStatusRow(flags_.statusRow);
     userToolBar_ = Option(ioShowUserTB);
     const int32_t ruler = Option(ioShowRuler);
     rulerMode_ = ruler == 1 || ruler == 2 ? ruler : 0;
-
-    skinIndex_ = store_.readInt(SETTING_SKIN_INDEX).value_or(-1);
     skinSlot_ = options_.readOption(ioSkin, DEFAULT_SKIN_SLOT);
     if (skinSlot_ < 1 || skinSlot_ > static_cast<int32_t>(SKIN_SLOT_COUNT)) {
         skinSlot_ = DEFAULT_SKIN_SLOT;

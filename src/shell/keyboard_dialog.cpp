@@ -12,11 +12,7 @@ namespace {
 
 constexpr std::string_view KEY_FILE_EXTENSION = ".trovkeys";
 constexpr std::string_view EXPORT_TITLE = "Select keyboard file to export to";
-constexpr std::string_view EXPORT_FILTER =
-    "Text file to export (*.trovkeys)|*.trovkeys|All Files (*.*)|*.*||";
 constexpr std::string_view IMPORT_TITLE = "Select keyboard file to import from";
-constexpr std::string_view IMPORT_FILTER =
-    "Text file to import (*.trovkeys)|*.trovkeys|All Files (*.*)|*.*||";
 
 // The number of list columns that show a modifier: Win, Ctrl, Alt and Shift, the first four of
 // the modifier table.
@@ -44,12 +40,8 @@ private:
 };
 
 c_Platform::r_FileDialog KeyFileDialog(bool save) {
-    c_Platform::r_FileDialog dialog;
-    dialog.save = save;
-    dialog.title = save ? EXPORT_TITLE : IMPORT_TITLE;
-    dialog.filter = save ? EXPORT_FILTER : IMPORT_FILTER;
-    dialog.defaultExtension = KEY_FILE_EXTENSION;
-    return dialog;
+    return c_Platform::TextExchangeDialog(save, save ? EXPORT_TITLE : IMPORT_TITLE,
+                                          KEY_FILE_EXTENSION);
 }
 
 } // namespace

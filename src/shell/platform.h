@@ -1,5 +1,7 @@
 #pragma once
 
+#include "input/options_exchange.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -66,14 +68,13 @@ public:
         bool alt = false;
     };
 
-    struct r_LocalTime {
-        int32_t year = 0;
-        int32_t month = 0; // 1..12
-        int32_t day = 0;
-        int32_t hour = 0;
-        int32_t minute = 0;
-        int32_t second = 0;
-    };
+    // The time the options exchange files are stamped with.
+    using r_LocalTime = ::r_LocalTime;
+
+    // The dialog of a text file that something is exported to (save) or imported from, offering
+    // the files of the extension (".ini") and all files.
+    static r_FileDialog TextExchangeDialog(bool save, std::string_view title,
+                                           std::string_view extension);
 
     virtual ~c_Platform() = default;
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/trovask_dlg.h"
 #include "input/settings_test_support.h"
 
 #include <QApplication>
 #include <QSettings>
 #include <QString>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -64,3 +66,16 @@ protected:
 
     TempFolder settingsFolder;
 };
+
+// The real main window started on the program folder with the command line, then shown and made
+// the active window, so that keys reach it.
+inline void StartActiveWindow(std::unique_ptr<CTrovaskDlg>& window,
+                              const std::filesystem::path& programFolder,
+                              std::string_view commandLine) {
+    window = std::make_unique<CTrovaskDlg>();
+    window->Start(programFolder.string(), std::string(commandLine));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+}

@@ -8,6 +8,7 @@
 #include "app/dialogs/keyboard_dlg.h"
 #include "app/trovask_dlg.h"
 #include "app_test_support.h"
+#include "modal_dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,29 +31,6 @@ constexpr std::string_view CORRIDOR = "#########\r\n"
                                       "#@  $  .#\r\n"
                                       "#########\r\n"
                                       "Title: Long corridor\r\n";
-
-// Runs `use` on the next modal window of kind T once it is up; `use` must close it. The caller
-// then does what opens it. The check comes back by the timer rather than waiting, so that a
-// dialog opened from inside another one's event loop can be worked too.
-template <typename T> void OnNextModal(std::function<void(T&)> use, int triesLeft = 300) {
-    QTimer::singleShot(10, [use, triesLeft] {
-        if (auto* modal = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            use(*modal);
-            if (modal->isVisible()) { // a failed check ended `use` early
-                ADD_FAILURE() << T::staticMetaObject.className() << " was left open";
-                modal->close();
-            }
-        } else if (triesLeft == 0) {
-            ADD_FAILURE() << "no " << T::staticMetaObject.className() << " came up";
-            // Whatever came up instead is closed, so that the test ends instead of waiting.
-            if (QWidget* other = QApplication::activeModalWidget()) {
-                other->close();
-            }
-        } else {
-            OnNextModal<T>(use, triesLeft - 1);
-        }
-    });
-}
 
 void Click(QWidget& dialog, const char* button) {
     auto* found = dialog.findChild<QPushButton*>(button);
@@ -80,16 +58,6 @@ void DefineCommand(const QString& name, const QString& parameter) {
         field->selectAll();
         QTest::keyClicks(field, parameter);
         dialog.accept();
-    });
-}
-
-// The file dialog: the path typed into its name field, then its accept button.
-void ChooseFile(const std::string& path) {
-    OnNextModal<QFileDialog>([path](QFileDialog& dialog) {
-        auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
-        ASSERT_NE(name, nullptr);
-        name->setText(QString::fromStdString(path));
-        static_cast<QDialog&>(dialog).accept(); // what the dialog's own button does
     });
 }
 
@@ -132,14 +100,7 @@ protected:
         ASSERT_EQ(creator.Create(playerFile), TROV_OPEN_OK);
     }
 
-    void StartWindow() {
-        window = std::make_unique<CTrovaskDlg>();
-        window->Start(programFolder.path().string(), "corridor.xsb");
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
+    void StartWindow() { StartActiveWindow(window, programFolder.path(), "corridor.xsb"); }
 
     // The player file becomes the current player, as choosing the player does.
     void OpenPlayer() {

@@ -712,14 +712,15 @@ TEST_F(TrovaskWindow, ControlsWithoutTheirFunctionAreShownDisabledWithATip) {
         if (action->isEnabled()) {
             ++live;
             EXPECT_TRUE(action->text() == "Stay on &Top" || action->text() == "Ke&yboard" ||
-                        action->text() == "Set number of preserved solutions")
+                        action->text() == "Set number of preserved solutions" ||
+                        action->text() == "Export options" || action->text() == "Import options")
                 << action->text().toStdString();
         } else {
             ++greyed;
             EXPECT_EQ(action->toolTip(), "Not available in this version");
         }
     }
-    EXPECT_EQ(live, 3);
+    EXPECT_EQ(live, 5);
     EXPECT_GT(greyed, 10) << "the menu lists the entries to come";
 
     Type(Qt::Key_Tab, Qt::ShiftModifier);
