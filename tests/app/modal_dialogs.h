@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -31,12 +32,23 @@ template <typename T> inline void OnNextModal(std::function<void(T&)> use, int t
     });
 }
 
-// The file dialog: the path typed into its name field, then its accept button.
-inline void ChooseFile(const std::string& path) {
-    OnNextModal<QFileDialog>([path](QFileDialog& dialog) {
-        auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
-        ASSERT_NE(name, nullptr);
+// Types the path into the file dialog's name field and accepts it, as its own button does. A
+// dialog still reading its folder on a busy machine can put its own text into the field or refuse
+// the name; the name is then given again until the dialog closes.
+inline void AcceptFileName(QFileDialog& dialog, const std::string& path) {
+    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    constexpr int ATTEMPTS = 50;
+    for (int attempt = 0; attempt < ATTEMPTS && dialog.isVisible(); ++attempt) {
+        if (attempt > 0) {
+            QTest::qWait(100);
+        }
         name->setText(QString::fromStdString(path));
-        static_cast<QDialog&>(dialog).accept(); // what the dialog's own button does
-    });
+        static_cast<QDialog&>(dialog).accept();
+    }
+}
+
+// The next file dialog chooses the path.
+inline void ChooseFile(const std::string& path) {
+    OnNextModal<QFileDialog>([path](QFileDialog& dialog) { AcceptFileName(dialog, path); });
 }

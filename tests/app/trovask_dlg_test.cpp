@@ -4,6 +4,7 @@
 #include "app/trovask_dlg.h"
 #include "app_test_support.h"
 #include "core/level.h"
+#include "modal_dialogs.h"
 #include "storage/collection.h"
 
 #include <QAbstractItemView>
@@ -523,13 +524,12 @@ private:
     std::deque<std::function<void(QWidget&)>> handlers_;
 };
 
-std::function<void(QWidget&)> ChooseFile(const std::filesystem::path& path) {
+std::function<void(QWidget&)> ChoosePlayerFile(const std::filesystem::path& path) {
     return [path](QWidget& widget) {
         auto* dialog = qobject_cast<QFileDialog*>(&widget);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), "Select player");
-        dialog->selectFile(QString::fromStdString(path.string()));
-        static_cast<QDialog*>(dialog)->accept();
+        AcceptFileName(*dialog, path.string());
     };
 }
 
@@ -566,7 +566,7 @@ TEST_F(TrovaskWindow, PlayerComboCreatesAndOpensPlayersAndTheChosenOneComesBackA
     };
 
     std::string question;
-    choose(1, {ChooseFile(players / "ann"), Answer(QMessageBox::Yes, &question)});
+    choose(1, {ChoosePlayerFile(players / "ann"), Answer(QMessageBox::Yes, &question)});
     EXPECT_EQ(question,
               "Can not open file <" + (players / "ann.TrovInfo").string() + ">!\nCreate new?");
     EXPECT_TRUE(std::filesystem::exists(players / "ann.TrovInfo"));
