@@ -21,11 +21,11 @@ c_TrovaskCollection& BundledLevels() {
     return collection;
 }
 
-void CheckRunLengthRoundTrip(std::string_view text) {
-    const r_RunLengthResult expanded = ExpandRunLength(text);
-    if (!expanded.Ok()) {
-        return;
-    }
+// A short text with a large count expands to millions of moves; writing them back and playing
+// them costs seconds without reaching any code that a shorter expansion does not reach.
+constexpr size_t MAX_CHECKED_MOVES = size_t{1} << 20;
+
+void CheckRunLengthRoundTrip(const r_RunLengthResult& expanded) {
     const r_RunLengthResult again = ExpandRunLength(WriteRunLength(expanded.moves));
     FuzzCheck(again.Ok() && again.moves == expanded.moves,
               "moves written in run-length form expand to the same moves");
@@ -71,9 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CleanUpMoves(cleaned);
     std::string plain(text);
     PlainMoves(plain);
-    CheckRunLengthRoundTrip(text);
-
     const r_RunLengthResult expanded = ExpandRunLength(text);
-    CheckUndoRestoresTheBoard(level, expanded.Ok() ? std::string_view(expanded.moves) : text);
+    if (!expanded.Ok()) {
+        CheckUndoRestoresTheBoard(level, text);
+    } else if (expanded.moves.size() <= MAX_CHECKED_MOVES) {
+        CheckRunLengthRoundTrip(expanded);
+        CheckUndoRestoresTheBoard(level, expanded.moves);
+    }
     return 0;
 }

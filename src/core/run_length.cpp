@@ -2,6 +2,7 @@
 
 #include "core/move_letters.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -135,9 +136,12 @@ public:
 
     E_RUN_LENGTH_ERROR Close() {
         const r_Group group = groups_[--depth_];
-        const size_t length = out_.size() - group.start;
-        for (uint64_t copy = 1; copy < group.repeat; ++copy) {
-            out_.append(out_.data() + group.start, length);
+        const size_t total = (out_.size() - group.start) * static_cast<size_t>(group.repeat);
+        // The copies made so far are copied again, so that a large count costs a few dozen
+        // copies rather than one per repeat.
+        for (size_t done = out_.size() - group.start; done > 0 && done < total;
+             done = out_.size() - group.start) {
+            out_.append(out_.data() + group.start, std::min(done, total - done));
         }
         return RLE_OK;
     }

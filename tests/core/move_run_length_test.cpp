@@ -76,6 +76,9 @@ TEST(ExpandRunLength, ExpandsCountsAndNestedGroups) {
         {"007l", "lllllll"},
         {"", ""},
         {"2()", ""},
+        {"7(l)", "lllllll"},
+        {"5(ur)", "ururururur"},
+        {"3(2(ur)d)", "ururdururdururd"},
     };
     for (const ExpandCase& c : cases) {
         SCOPED_TRACE(c.text);
