@@ -7,6 +7,7 @@
 #include "app/level_field.h"
 #include "app/platform/file_filters.h"
 #include "app/platform/qt_settings_backend.h"
+#include "app/platform/qt_text.h"
 #include "shell/player_selection.h"
 #include "shell/settings_lists.h"
 #include "storage/collection_opener.h"
@@ -48,10 +49,6 @@ constexpr int COUNTER_FIELD_CHARACTERS = 10; // the width of "Pushes 9999"
 // The status row's fields in the order of E_FIELD, up to the solution field.
 constexpr size_t STATUS_FIELD_COUNT = 6;
 constexpr const char* SOLUTION_LABEL = "Solution:";
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QMessageBox::Icon MessageIcon(c_Platform::E_ICON icon) {
     using enum c_Platform::E_ICON;
@@ -551,14 +548,14 @@ void CTrovaskDlg::InvalidateBoard() {
 }
 
 void CTrovaskDlg::SetTitle(std::string_view title) {
-    setWindowTitle(FromUtf8(title));
+    setWindowTitle(QtString(title));
 }
 
 void CTrovaskDlg::SetFieldText(E_FIELD field, std::string_view text) {
     if (field == E_FIELD::levelNumber) {
-        levelField_->SetText(FromUtf8(text));
+        levelField_->SetText(QtString(text));
     } else if (QLabel* label = FieldLabel(field)) {
-        label->setText(FromUtf8(text));
+        label->setText(QtString(text));
     }
 }
 
@@ -589,14 +586,14 @@ void CTrovaskDlg::FillCombo(E_COMBO combo, std::span<const std::string> entries)
         if (i < recent) {
             const std::string& entry = entries[i];
             box->addItem(
-                FromUtf8(players ? PlayerDisplayName(entry) : CollectionNameOfPath(entry)));
+                QtString(players ? PlayerDisplayName(entry) : CollectionNameOfPath(entry)));
             box->setItemData(box->count() - 1,
-                             FromUtf8(players ? PlayerFilePath(controller_->PlayerFolder(), entry)
+                             QtString(players ? PlayerFilePath(controller_->PlayerFolder(), entry)
                                               : AbsolutePath(controller_->ProgramFolder(), entry)),
                              Qt::ToolTipRole);
             continue;
         }
-        box->addItem(FromUtf8(entries[i]));
+        box->addItem(QtString(entries[i]));
         const bool works = players || i == recent;
         if (!works && model != nullptr) {
             QStandardItem* item = model->item(box->count() - 1);
@@ -630,7 +627,7 @@ void CTrovaskDlg::ClearCombo(E_COMBO combo) {
 
 c_Platform::E_ANSWER CTrovaskDlg::MessageBox(std::string_view text, std::string_view caption,
                                              E_BUTTONS buttons, E_ICON icon) {
-    QMessageBox box(MessageIcon(icon), FromUtf8(caption), FromUtf8(text), MessageButtons(buttons),
+    QMessageBox box(MessageIcon(icon), QtString(caption), QtString(text), MessageButtons(buttons),
                     this);
     box.setTextFormat(Qt::PlainText);
     const int result = box.exec();
@@ -639,7 +636,7 @@ c_Platform::E_ANSWER CTrovaskDlg::MessageBox(std::string_view text, std::string_
 }
 
 std::optional<std::string> CTrovaskDlg::FileDialog(const r_FileDialog& dialog) {
-    QFileDialog fileDialog(this, FromUtf8(dialog.title), FromUtf8(dialog.folder));
+    QFileDialog fileDialog(this, QtString(dialog.title), QtString(dialog.folder));
     fileDialog.setNameFilters(NameFilters(dialog.filter));
     fileDialog.setAcceptMode(dialog.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     fileDialog.setFileMode(dialog.save || dialog.newFileAllowed ? QFileDialog::AnyFile
@@ -648,7 +645,7 @@ std::optional<std::string> CTrovaskDlg::FileDialog(const r_FileDialog& dialog) {
     if (extension.starts_with('.')) {
         extension.remove_prefix(1);
     }
-    fileDialog.setDefaultSuffix(FromUtf8(extension));
+    fileDialog.setDefaultSuffix(QtString(extension));
     const int result = fileDialog.exec();
     board_->setFocus();
     if (result != QDialog::Accepted || fileDialog.selectedFiles().isEmpty()) {
@@ -660,7 +657,7 @@ std::optional<std::string> CTrovaskDlg::FileDialog(const r_FileDialog& dialog) {
 std::optional<std::string> CTrovaskDlg::FolderDialog(std::string_view title,
                                                      std::string_view folder) {
     const QString chosen =
-        QFileDialog::getExistingDirectory(this, FromUtf8(title), FromUtf8(folder));
+        QFileDialog::getExistingDirectory(this, QtString(title), QtString(folder));
     board_->setFocus();
     if (chosen.isEmpty()) {
         return std::nullopt;
@@ -677,7 +674,7 @@ std::optional<std::string> CTrovaskDlg::ClipboardText() {
 }
 
 bool CTrovaskDlg::SetClipboardText(std::string_view text) {
-    QGuiApplication::clipboard()->setText(FromUtf8(text));
+    QGuiApplication::clipboard()->setText(QtString(text));
     return true;
 }
 
@@ -689,9 +686,9 @@ bool CTrovaskDlg::OpenAddress(std::string_view address) {
     constexpr std::string_view FILE_SCHEME = "file://";
     if (address.starts_with(FILE_SCHEME)) {
         address.remove_prefix(FILE_SCHEME.size());
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(FromUtf8(address)));
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QtString(address)));
     }
-    return QDesktopServices::openUrl(QUrl(FromUtf8(address)));
+    return QDesktopServices::openUrl(QUrl(QtString(address)));
 }
 
 c_Platform::r_Placement CTrovaskDlg::WindowPlacement() {

@@ -1,4 +1,5 @@
 #include "app/board_widget.h"
+#include "app/platform/qt_text.h"
 #include "app/trovask_dlg.h"
 #include "core/level.h"
 #include "ui/board_geometry.h"
@@ -174,9 +175,7 @@ bool CTrovaskDlg::ShowProgress(std::string_view text, int32_t percent) {
     if (!progress_) {
         return true;
     }
-    progress_->setLabelText(QStringLiteral("%1 [%2%]")
-                                .arg(QString::fromUtf8(text.data(), static_cast<int>(text.size())))
-                                .arg(percent));
+    progress_->setLabelText(QStringLiteral("%1 [%2%]").arg(QtString(text)).arg(percent));
     progress_->setValue(std::min(percent, 100));
     const bool cancelled = progress_->wasCanceled();
     if (cancelled || percent >= 100) {

@@ -1,6 +1,7 @@
 #include "app/dialogs/preserved_solutions_dlg.h"
 
 #include "app/dialogs/dialog_help_key.h"
+#include "app/platform/qt_text.h"
 #include "shell/controller.h"
 
 #include <QDialogButtonBox>
@@ -10,28 +11,20 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace {
-
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
-
 CPreservedSolutionsDlg::CPreservedSolutionsDlg(const r_PreservedSolutionsChoice& start,
                                                QWidget* parent)
     : QDialog(parent) {
     setObjectName("preservedSolutionsDialog");
-    setWindowTitle(Text(PRESERVED_SOLUTIONS_CAPTION));
+    setWindowTitle(QtString(PRESERVED_SOLUTIONS_CAPTION));
     auto* layout = new QVBoxLayout(this);
-    auto* box = new QGroupBox(Text(PRESERVED_SOLUTIONS_BOX.text), this);
+    auto* box = new QGroupBox(QtString(PRESERVED_SOLUTIONS_BOX.text), this);
     auto* form = new QFormLayout(box);
     for (size_t index = 0; index < counts_.size(); ++index) {
         auto* count = new QSpinBox(box);
         count->setObjectName(QString("count%1").arg(index));
         count->setRange(0, MAX_PRESERVED_SOLUTIONS);
         count->setValue(start.counts[index]);
-        form->addRow(Text(PRESERVED_COUNT_ENTRIES[index].text), count);
+        form->addRow(QtString(PRESERVED_COUNT_ENTRIES[index].text), count);
         counts_[index] = count;
     }
     layout->addWidget(box);
