@@ -455,13 +455,17 @@ void CTrovaskDlg::CollectionChosen(int index) {
 void CTrovaskDlg::PlayerChosen(int index) {
     const std::vector<std::string>& recent = controller_->RecentPlayers();
     const auto selectEntry = static_cast<int>(recent.size());
+    bool selected = false;
     if (index >= 0 && index < selectEntry) {
         const std::string path = recent[static_cast<size_t>(index)];
-        controller_->SelectPlayer(path);
+        selected = controller_->SelectPlayer(path);
     } else if (index == selectEntry) {
-        controller_->SelectPlayer({});
+        selected = controller_->SelectPlayer({});
     } else if (index == selectEntry + 1) {
         controller_->ValidatePlayer();
+    }
+    if (selected) {
+        ShowAppliedOptions();
     }
     ShowControllerStates();
     board_->setFocus();
@@ -473,17 +477,22 @@ void CTrovaskDlg::OpenCollection(const std::string& path) {
     board_->setFocus();
 }
 
-// The options the window reads itself follow the imported ones too.
 void CTrovaskDlg::ImportOptions() {
     if (controller_->ImportOptionsFromFile()) {
-        ApplyBoardOptions();
-        TellSkinState();
-        stayOnTopAction_->setChecked(controller_->Flags().stayOnTop);
-        ShowControllerStates();
-        controller_->RefreshTitle();
-        InvalidateBoard();
+        ShowAppliedOptions();
     }
     board_->setFocus();
+}
+
+// The options the window reads itself follow the options the controller applied anew (imported
+// ones, or those of a player just chosen).
+void CTrovaskDlg::ShowAppliedOptions() {
+    ApplyBoardOptions();
+    TellSkinState();
+    stayOnTopAction_->setChecked(controller_->Flags().stayOnTop);
+    ShowControllerStates();
+    controller_->RefreshTitle();
+    InvalidateBoard();
 }
 
 QLabel* CTrovaskDlg::FieldLabel(E_FIELD field) const {

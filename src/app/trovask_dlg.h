@@ -116,6 +116,7 @@ private:
     void PlayerChosen(int index);
     void OpenCollection(const std::string& path);
     void ImportOptions();
+    void ShowAppliedOptions();
 
     // The status row's clicks (trovask_dlg_status.cpp).
     void WatchStatusRowClicks();

@@ -119,6 +119,11 @@ bool c_MainController::OpenPlayer(const std::string& path, bool askBeforeCreatin
         FillPlayerCombo();
     }
     SetPlayer(std::move(opened.player));
+    if (started_) {
+        // The window shows the states of the player who came, so that they, and not those of the
+        // player who left, go back into this player's file.
+        ApplyChangedOptions();
+    }
     return true;
 }
 

@@ -589,9 +589,14 @@ TEST_F(TrovaskWindow, PlayerComboCreatesAndOpensPlayersAndTheChosenOneComesBackA
     EXPECT_EQ(window->Controller().PlayerPath(), (players / "ann.TrovInfo").string());
     EXPECT_EQ(combo->currentText(), "ann");
     Press(Qt::Key_Escape); // the autosaved step goes back into the redo
+    auto* instantMove = window->findChild<QToolButton*>("instantMoveButton");
+    ASSERT_NE(instantMove, nullptr);
+    instantMove->click();
+    ASSERT_TRUE(instantMove->isChecked());
     choose(1, {});
     EXPECT_EQ(window->Controller().PlayerPath(), (players / "default.TrovInfo").string());
     EXPECT_EQ(combo->currentText(), "default");
+    EXPECT_FALSE(instantMove->isChecked()) << "the chosen player's own state";
     EXPECT_TRUE(window->Board().hasFocus());
     Type(Qt::Key_Right);
     EXPECT_EQ(Field(E_FIELD::moves), "Moves 1");

@@ -291,6 +291,31 @@ TEST_F(PlayerSelection, WindowStatesAreKeptInThePlayersFile) {
     EXPECT_EQ(c_TrovFileOptions(*left.File()).ReadInt(TrovaskOptions::ioStayOnTop), 0);
 }
 
+TEST_F(PlayerSelection, EachPlayerGetsTheirOwnWindowStatesBackWhenChosen) {
+    Execute(ruler, 2);
+    controller->SwitchInstantMove(1);
+    ASSERT_TRUE(SelectAnswering("ann.TrovInfo", E_ANSWER::yes));
+    EXPECT_FALSE(controller->Flags().instantMove) << "a new player starts from the defaults";
+    EXPECT_EQ(controller->RulerMode(), 0);
+    controller->SwitchStayOnTop(1);
+    EXPECT_EQ(platform.topMost, true);
+
+    ASSERT_TRUE(controller->SelectPlayer("default.TrovInfo"));
+    EXPECT_TRUE(controller->Flags().instantMove);
+    EXPECT_EQ(controller->RulerMode(), 2);
+    EXPECT_FALSE(controller->Flags().stayOnTop);
+    EXPECT_EQ(platform.topMost, false) << "the window follows the player's choice";
+
+    ASSERT_TRUE(controller->SelectPlayer("ann.TrovInfo"));
+    EXPECT_FALSE(controller->Flags().instantMove) << "not the states of the player who left";
+    EXPECT_TRUE(controller->Flags().stayOnTop);
+    controller->Shutdown();
+    c_TrovaskPlayer ann(controller->RetentionCounts());
+    ASSERT_EQ(ann.Open(InFolder("ann.TrovInfo"), TROV_OPEN), TROV_OPEN_OK);
+    EXPECT_EQ(c_TrovFileOptions(*ann.File()).ReadInt(TrovaskOptions::ioIMstate), 0);
+    EXPECT_EQ(c_TrovFileOptions(*ann.File()).ReadInt(TrovaskOptions::ioShowRuler), 0);
+}
+
 TEST_F(PlayerSelection, ValidatingShowsWhatTheCheckOfThePlayersFileFound) {
     controller->ValidatePlayer();
     EXPECT_EQ(LastMessage(), "Player file <" + InFolder("default.TrovInfo") + "> is sound.");
