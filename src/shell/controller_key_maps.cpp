@@ -1,23 +1,8 @@
 #include "shell/controller.h"
-
-#include <filesystem>
+#include "shell/player_selection.h"
+#include "storage/utf8_path.h"
 
 using namespace TrovaskOptions;
-
-namespace {
-
-// Opens a player-format file, upgrading an older one, or creates it when it does not exist.
-int OpenOrCreate(c_TrovaskPlayer& store, const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
-        std::filesystem::create_directories(path.parent_path(), error);
-        return store.Create(path.string());
-    }
-    const int result = store.Open(path.string(), TROV_OPEN);
-    return result == TROV_VERSION_2 ? store.Open(path.string(), TROV_OPEN_UPGRADING) : result;
-}
-
-} // namespace
 
 const c_KeyMap& c_MainController::ActiveKeyMap() {
     if (!globalKeysFailed_ && OptionOn(ioUseGlobalKeys)) {
@@ -41,7 +26,12 @@ c_TrovaskPlayer* c_MainController::GlobalKeys() {
         return globalKeys_.get();
     }
     auto store = std::make_unique<c_TrovaskPlayer>(retention_);
-    if (OpenOrCreate(*store, store_.FilesFolder() / GLOBAL_KEYS_FILE) != TROV_OPEN_OK) {
+    const std::string path = Utf8FromPath(store_.FilesFolder() / GLOBAL_KEYS_FILE);
+    int result = OpenOrCreatePlayerFile(*store, path);
+    if (result == TROV_VERSION_2) {
+        result = store->Open(path, TROV_OPEN_UPGRADING);
+    }
+    if (result != TROV_OPEN_OK) {
         globalKeysFailed_ = true;
         ReportUnopenedFile(GLOBAL_KEYS_FILE);
         return nullptr;

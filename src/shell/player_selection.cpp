@@ -4,6 +4,7 @@
 #include "shell/message_text.h"
 #include "shell/settings_lists.h"
 #include "storage/plr_conversion.h"
+#include "storage/utf8_path.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -17,19 +18,10 @@ constexpr std::string_view PLAYER_FILES_FILTER =
 constexpr std::string_view CREATE_QUESTION = "Can not open file <%1%>!\nCreate new?";
 constexpr std::string_view CONVERT_QUESTION = "File <%1%> is older version!\n Convert it?";
 
-std::filesystem::path PathOf(std::string_view path) {
-    return std::filesystem::path(std::u8string(path.begin(), path.end()));
-}
-
-std::string TextOf(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return {text.begin(), text.end()};
-}
-
 } // namespace
 
 std::string PlayerFilePath(std::string_view folder, std::string_view path) {
-    return TextOf(PathOf(AbsolutePath(folder, path)).lexically_normal());
+    return Utf8FromPath(PathFromUtf8(AbsolutePath(folder, path)).lexically_normal());
 }
 
 c_Platform::r_FileDialog PlayerFileDialog(std::string folder) {
@@ -43,14 +35,14 @@ c_Platform::r_FileDialog PlayerFileDialog(std::string folder) {
 }
 
 std::string WithPlayerExtension(std::string path) {
-    if (!path.empty() && PathOf(path).extension().empty()) {
+    if (!path.empty() && PathFromUtf8(path).extension().empty()) {
         path += PLAYER_FILE_EXTENSION;
     }
     return path;
 }
 
 std::string PlayerDisplayName(std::string_view path) {
-    return TextOf(PathOf(path).stem());
+    return Utf8FromPath(PathFromUtf8(path).stem());
 }
 
 std::string ConvertedPlayerPath(std::string_view oldPath) {
@@ -114,7 +106,7 @@ c_PlayerFileOpening::r_Opened c_PlayerFileOpening::Open(const std::string& path,
         if (askBeforeCreating && !Ask(CREATE_QUESTION, path)) {
             return {};
         }
-        Create(player, path);
+        CreatePlayerFile(player, path);
     } else if (result == TROV_OLD_PLAYER_FILE || result == TROV_VERSION_2) {
         if (!Ask(CONVERT_QUESTION, path)) {
             return {};
@@ -141,19 +133,22 @@ bool c_PlayerFileOpening::Ask(std::string_view question, const std::string& path
 }
 
 // A new player's folder may not exist yet, as on the first start after installing.
-void c_PlayerFileOpening::Create(c_TrovaskPlayer& player, const std::string& path) {
+int CreatePlayerFile(c_TrovaskPlayer& player, const std::string& path) {
     std::error_code ignored;
-    std::filesystem::create_directories(PathOf(path).parent_path(), ignored);
-    player.Create(path);
+    std::filesystem::create_directories(PathFromUtf8(path).parent_path(), ignored);
+    return player.Create(path);
+}
+
+int OpenOrCreatePlayerFile(c_TrovaskPlayer& player, const std::string& path) {
+    const int result = player.Open(path, TROV_OPEN);
+    return result == TROV_CANNOT_OPEN ? CreatePlayerFile(player, path) : result;
 }
 
 // The converted file is the one opened beside the old file, made when it is not there; the old
 // file is only read.
 void c_PlayerFileOpening::ConvertOldFile(c_TrovaskPlayer& player, const std::string& oldPath,
                                          const std::string& newPath) {
-    if (player.Open(newPath, TROV_OPEN) == TROV_CANNOT_OPEN) {
-        Create(player, newPath);
-    }
+    OpenOrCreatePlayerFile(player, newPath);
     if (player.File() != nullptr) {
         ConvertOldPlayerFile(oldPath, *player.File(), counts_);
     }

@@ -41,6 +41,12 @@ int32_t FindPlayerEntry(const std::vector<std::string>& entries, std::string_vie
 std::vector<std::string> DistinctPlayerFiles(const std::vector<std::string>& entries,
                                              std::string_view folder);
 
+// Creates a new player file, and its folder when that is missing; an E_TROV_OPEN code.
+int CreatePlayerFile(c_TrovaskPlayer& player, const std::string& path);
+// Opens a player-format file, or creates it when it cannot be opened (an existing file is never
+// created anew); an E_TROV_OPEN code.
+int OpenOrCreatePlayerFile(c_TrovaskPlayer& player, const std::string& path);
+
 // Opens a player file for play, asking what the file needs: a missing file is created, an older
 // one upgraded or converted, each only when the player agrees. A file that cannot be used is
 // refused with a message and left as it is.
@@ -62,7 +68,6 @@ public:
 
 private:
     bool Ask(std::string_view question, const std::string& path);
-    void Create(c_TrovaskPlayer& player, const std::string& path);
     void ConvertOldFile(c_TrovaskPlayer& player, const std::string& oldPath,
                         const std::string& newPath);
 

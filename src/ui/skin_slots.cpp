@@ -3,6 +3,7 @@
 #include "input/option_reader.h"
 #include "input/options.h"
 #include "input/settings_store.h"
+#include "storage/utf8_path.h"
 #include "ui/skin.h"
 
 #include <algorithm>
@@ -12,15 +13,6 @@ namespace {
 
 bool ValidSlot(int32_t slot) {
     return slot >= 1 && slot <= SKIN_SLOTS;
-}
-
-std::filesystem::path PathFromUtf8(std::string_view text) {
-    return std::filesystem::path(std::u8string(text.begin(), text.end()));
-}
-
-std::string Utf8FromPath(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
 }
 
 } // namespace
