@@ -1,6 +1,8 @@
 #include "input/command_choice.h"
 
-#include <charconv>
+#include "input/typed_number.h"
+
+#include <limits>
 
 std::string_view CommandName(E_COMMAND command, bool translate) {
     const r_CommandInfo& info = CommandInfo(command);
@@ -27,16 +29,10 @@ std::vector<r_CommandChoice> CommandChoices(bool translate) {
 }
 
 std::optional<int16_t> ParseCommandParameter(std::string_view text) {
-    const size_t first = text.find_first_not_of(' ');
-    const size_t last = text.find_last_not_of(' ');
-    if (first == std::string_view::npos) {
+    const std::optional<int64_t> value = TypedNumber(text);
+    if (!value || *value < std::numeric_limits<int16_t>::min() ||
+        *value > std::numeric_limits<int16_t>::max()) {
         return std::nullopt;
     }
-    const std::string_view number = text.substr(first, last - first + 1);
-    int16_t value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc() || end != number.data() + number.size()) {
-        return std::nullopt;
-    }
-    return value;
+    return static_cast<int16_t>(*value);
 }

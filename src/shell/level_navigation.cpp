@@ -2,9 +2,9 @@
 #include "core/display_transform.h"
 #include "core/normalised_level.h"
 #include "core/symmetry.h"
+#include "input/typed_number.h"
 #include "shell/controller.h"
 #include "shell/history_text.h"
-#include "shell/typed_number.h"
 #include "storage/collection.h"
 
 #include <algorithm>

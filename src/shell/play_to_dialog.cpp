@@ -1,6 +1,6 @@
 #include "shell/play_to_dialog.h"
 
-#include "shell/typed_number.h"
+#include "input/typed_number.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "shell/typed_number.h"
+#include "input/typed_number.h"
 
 #include <charconv>
 
