@@ -1,5 +1,3 @@
-#include "core/move_text.h"
-#include "core/symmetry.h"
 #include "input/options.h"
 #include "shell/controller.h"
 #include "shell/history_text.h"
@@ -46,8 +44,7 @@ void c_MainController::AutoSaveMoves() {
         level = replayLevelTag_;
     }
     // Kept for the level as stored, whatever orientation it is shown in.
-    moves = TransformMovesBack(moves, ShownOrientation());
-    PlainMoves(moves);
+    moves = PlainMovesOfLevel(std::move(moves), ShownOrientation());
     if (moves.empty() || level <= 0) {
         return;
     }

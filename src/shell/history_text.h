@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/move_text.h"
+#include "core/symmetry.h"
+
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,4 +18,11 @@ inline bool HasMoves(std::string_view moves) {
 // A history turned into a replay buffer, or back.
 inline std::string Reversed(std::string_view moves) {
     return std::string(moves.rbegin(), moves.rend());
+}
+
+// Moves made on the board as shown, for the level as stored: plain letters without separators,
+// turned back from the orientation the board is shown in.
+inline std::string PlainMovesOfLevel(std::string moves, uint8_t shownOrientation) {
+    PlainMoves(moves);
+    return TransformMovesBack(moves, shownOrientation);
 }

@@ -1,4 +1,3 @@
-#include "core/move_text.h"
 #include "core/normalised_level.h"
 #include "core/solution_replay.h"
 #include "core/symmetry.h"
@@ -20,13 +19,6 @@ constexpr int32_t TEXT_DELETE_SOLUTION_TITLE = 265;
 constexpr int32_t TEXT_DELETE_SOLUTION = 266;
 constexpr int32_t TEXT_DELETE_ALL_TITLE = 267;
 constexpr int32_t TEXT_DELETE_ALL = 268;
-
-// The history's moves in the level's own orientation, as plain letters without separators.
-std::string SolvingMoves(std::string history, uint8_t shownOrientation) {
-    std::erase_if(history, [](char c) { return c == ' ' || c == '\t'; });
-    PlainMoves(history);
-    return TransformMovesBack(history, shownOrientation);
-}
 
 int32_t ReplayState(int16_t variant) {
     switch (variant) {
@@ -55,7 +47,7 @@ int32_t c_MainController::FinishResultOfSolve() {
         level == nullptr) {
         return FINISH_NOT_STORED;
     }
-    const std::string moves = SolvingMoves(history, ShownOrientation());
+    const std::string moves = PlainMovesOfLevel(history, ShownOrientation());
     if (!OptionOn(ioSavePasted) && IsReferenceSolution(*level, moves)) {
         return FINISH_PLAYED;
     }
@@ -120,7 +112,7 @@ void c_MainController::LookUpLevel() {
 }
 
 void c_MainController::SetReferenceSolution(std::string_view moves) {
-    referenceSolution_ = SolvingMoves(std::string(moves), ShownOrientation());
+    referenceSolution_ = PlainMovesOfLevel(std::string(moves), ShownOrientation());
 }
 
 void c_MainController::ReplaySolution(int16_t variant) {
@@ -156,7 +148,7 @@ void c_MainController::ReplaySolution(int16_t variant) {
     }
     play_.RedoStack() = Reversed(TransformMoves(*moves, ShownOrientation()));
     // Played to its end, the stored solution is a solution played, not a new one to store.
-    referenceSolution_ = SolvingMoves(*moves, 0);
+    referenceSolution_ = PlainMovesOfLevel(*moves, 0);
     SetActionState(ReplayState(variant), true);
     actionSpeedIndex_ = SPEED_REPLAY;
 }
